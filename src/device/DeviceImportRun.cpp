@@ -1,0 +1,136 @@
+// Objects are handled one at a time through one temporary file per file name, so a phone of
+// any size needs room for one photo in tmp. A device that goes away ends the run with an error
+// instead of skipping every object after it and reporting success.
+#include "device/DeviceImportRun.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
+
+#include "app/ActivityLog.h"
+#include "app/AppContext.h"
+#include "app/Progress_CL.h"
+#include "device/NoticeSink.h"
+#include "device/PortableDeviceManager_CL.h"
+#include "import/ImportSteps.h"
+#include "import/OutputFolderLock.h"
+
+namespace lumicrate {
+namespace {
+
+std::string WalkText(int found) {
+  char text[64];
+  std::snprintf(text, sizeof text, "デバイスの内容を確認中( %d )", found);
+  return text;
+}
+
+// A name a device reports is used as a file name in tmp only when it cannot point elsewhere.
+bool IsPlainFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+// Failures of writing into tmp rather than of reading the device: every object after would fail
+// the same way.
+bool IsLocalWriteFailure(HRESULT hr) {
+  if (hr == gphoto::ToHResult(GP_ERROR_IO_WRITE)) {
+    return true;
+  }
+  const int err = ErrnoFromHResult(hr);
+  return err == ENOSPC || err == EDQUOT || err == EROFS || err == EIO || err == EACCES || err == EPERM;
+}
+
+} // namespace
+
+HRESULT DeviceImportRun(AppContext& context, Progress_CL& progress, const std::filesystem::path& output,
+                        NoticeSink& notices, const DeviceQuery& query, DeviceImportReport* report) {
+  DeviceImportReport local;
+  DeviceImportReport& count = report ? *report : local;
+  count = {};
+  if (context.TempFolder.empty()) {
+    // Start-up names tmp; without it the objects would land in the working folder.
+    return E_INVALIDARG;
+  }
+
+  PortableDeviceManager_CL manager(query.extraDevices);
+  HRESULT hr = manager.EnumerateDevices();
+  if (Failed(hr)) {
+    Log().Write("デバイスの取得に失敗(0x%08x)", static_cast<unsigned>(hr));
+    return hr;
+  }
+  const int index = manager.FindDeviceByDescription(query.description);
+  if (index < 0) {
+    Log().Write("デバイス番号の取得に失敗(0x%08x)", static_cast<unsigned>(E_FAIL));
+    return E_FAIL;
+  }
+  count.deviceFound = true;
+  PortableDeviceManager_CL::Device_CL& device = manager.DeviceAt(index);
+  hr = device.Open();
+  if (Failed(hr)) {
+    Log().Write("デバイスオープンに失敗(0x%08x)", static_cast<unsigned>(hr));
+    return hr;
+  }
+
+  OutputFolderLock lock;
+  LockOutputFolder(lock, output, progress);
+  context.BeginRun();
+  std::error_code ignored;
+  std::filesystem::create_directories(context.TempFolder, ignored);
+
+  hr = device.CollectObjects([&](int found) { progress.SetText(WalkText(found)); });
+  if (Failed(hr)) {
+    Log().Write("オブジェクトの取得に失敗(0x%08x)", static_cast<unsigned>(hr));
+    return hr;
+  }
+  std::vector<DeviceObject>& objects = device.Objects();
+  const int n = static_cast<int>(objects.size());
+  count.inputFiles = n;
+  progress.AddTotal(n);
+  Log().Write("入力ファイルの数   = %d", n);
+
+  int processed = 0;
+  for (DeviceObject& object : objects) {
+    hr = object.ReadProperties();
+    const std::string& name = object.Props().fileName;
+    if (Succeeded(hr) && IsPlainFileName(name) && context.IsImportTarget(name)) {
+      const std::filesystem::path temporary = context.TempFolder / name;
+      hr = object.SaveToFile(temporary);
+      if (Succeeded(hr)) {
+        // The temporary file is ours to give away: on the output's file system it is linked
+        // into place rather than written a second time.
+        hr = ImportFile(context, output, temporary, count, nullptr, Staging::LinkWhenPossible);
+        if (Failed(hr)) {
+          return hr;
+        }
+        // The next object of the same name gets a new file at this path: its date must not
+        // come from what was remembered of this one.
+        context.CaptureDates.Clear();
+      } else if (IsLocalWriteFailure(hr)) {
+        ::unlink(temporary.c_str());
+        NoteFailedCopy(hr, object.ObjectId(), temporary, count);
+        SyncFileSystem(output);
+        return hr;
+      }
+      ::unlink(temporary.c_str());
+    }
+    if (Failed(hr) && !device.IsReachable()) {
+      Log().Write("オブジェクトの取得に失敗(0x%08x)", static_cast<unsigned>(hr));
+      SyncFileSystem(output);
+      return hr;
+    }
+    AdvanceProgress(progress, ++processed, n);
+  }
+
+  hr = device.Close();
+  if (Failed(hr)) {
+    Log().Write("デバイスクローズに失敗(0x%08x)", static_cast<unsigned>(hr));
+    SyncFileSystem(output);
+    return hr;
+  }
+  const HRESULT synced = FinishRun(count, output);
+  if (count.duplicates == 0 && count.copiedFiles == 0) {
+    notices.ShowNotice(kNoticeCaption, kNoPhotosNotice);
+  }
+  return synced;
+}
+
+} // namespace lumicrate
