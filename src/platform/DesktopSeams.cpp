@@ -2,6 +2,11 @@
 // so a test's fixed clock and the real one agree on what "today" means.
 #include "platform/DesktopSeams.h"
 
+#include <filesystem>
+
+#include "platform/Utf.h"
+#include "update/VersionFile.h"
+
 namespace lumicrate {
 namespace {
 
@@ -11,6 +16,18 @@ public:
 };
 
 } // namespace
+
+ShellTarget ClassifyShellTarget(const std::string& fileOrAddress) {
+  if (IsOpenablePageAddress(Utf8ToUtf16(fileOrAddress))) {
+    return ShellTarget::WebAddress;
+  }
+  std::error_code ec;
+  const std::filesystem::path path(fileOrAddress);
+  if (path.is_absolute() && std::filesystem::is_regular_file(path, ec)) {
+    return ShellTarget::File;
+  }
+  return ShellTarget::Refused;
+}
 
 int Clock::DayOfMonth() const {
   const std::time_t now = Now();
