@@ -116,8 +116,9 @@ TEST_F(FrameworkTest, LayoutMetricsMeasureTheFullwidthWInTheScreenFont) {
   ui::SubClassDialogBase_CL dialog;
   dialog.resize(300, 200);
   const auto metrics = dialog.LayoutMetrics();
-  const QSize w = ControlBase_CL::TextSize(ControlBase_CL::ScreenFont(), QStringLiteral("\uFF37"));
-  EXPECT_GT(w.height(), ControlBase_CL::TextSize(dialog.font(), QStringLiteral("\uFF37")).height());
+  // The desktop's own font as the text measures, not enlarged and not the font's line spacing.
+  const QSize w = ControlBase_CL::TextSize(QApplication::font(), QStringLiteral("\uFF37"));
+  EXPECT_EQ(ControlBase_CL::ScreenFont(), QApplication::font());
   EXPECT_EQ(metrics.width, 300);
   EXPECT_EQ(metrics.height, 200);
   EXPECT_EQ(metrics.cw, w.width());

@@ -2,11 +2,14 @@
 // an import (question, logs, completion) and where it opens again.
 #include <QAction>
 #include <QApplication>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include "app/AppContext.h"
@@ -242,6 +245,76 @@ TEST_F(MainWindowTest, AMaximisedWindowReopensAtItsLastNormalRectangle) {
 
   ui::MainWindow_CL& again = Open();
   EXPECT_EQ(again.frameGeometry(), QRect(120, 90, 600, 540));
+}
+
+// A Japanese desktop's default font: Noto Sans CJK at Qt's default size.
+class JapaneseDesktopFont {
+public:
+  JapaneseDesktopFont() : previous_(QApplication::font()) {
+    QFont font(QStringLiteral("Noto Sans CJK JP"));
+    font.setPointSize(previous_.pointSize());
+    QApplication::setFont(font);
+  }
+  ~JapaneseDesktopFont() { QApplication::setFont(previous_); }
+  JapaneseDesktopFont(const JapaneseDesktopFont&) = delete;
+  JapaneseDesktopFont& operator=(const JapaneseDesktopFont&) = delete;
+
+private:
+  QFont previous_;
+};
+
+// Where the text starts each line when the label's text is laid out at the label's width, as a
+// count of the letters that the text shows.
+std::vector<int> LineStarts(const ui::StaticText_CL& label) {
+  QTextLayout layout(label.text(), label.font());
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  std::vector<int> starts;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(label.width());
+    starts.push_back(static_cast<int>(label.text().left(line.textStart()).remove(QChar(0x2060)).size()));
+  }
+  layout.endLayout();
+  return starts;
+}
+
+TEST_F(MainWindowTest, TheFirstStartIsTheDefaultRectangleWithTheMinimumInsideAndTheHintWhole) {
+  const JapaneseDesktopFont font;
+  ui::MainWindow_CL& window = Open();
+  const auto metrics = window.LayoutMetrics();
+  const QSize w = ControlBase_CL::TextSize(QApplication::font(), QStringLiteral("\uFF37"));
+  EXPECT_EQ(QSize(metrics.cw, metrics.ch), w);
+  RecordProperty("cw", metrics.cw);
+  RecordProperty("ch", metrics.ch);
+  std::printf("cw = %d, ch = %d in %s %dpt\n", metrics.cw, metrics.ch,
+              QFontInfo(QApplication::font()).family().toUtf8().constData(), QApplication::font().pointSize());
+
+  const QRect area = QApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(window.frameGeometry(), QRect((area.width() - 512) / 2, (area.height() - 378) / 2, 512, 378));
+  const QSize minimum = window.minimumSize() + (window.frameGeometry().size() - window.size());
+  EXPECT_EQ(minimum, QSize(32 * metrics.cw, 21 * metrics.ch));
+  EXPECT_LE(minimum.width(), 512);
+  EXPECT_LE(minimum.height(), 378);
+
+  // The hint wraps between its phrases only, and all of it shows inside the window.
+  const auto& hint = Control<ui::StaticText_CL>(kHintId);
+  // "ＵＳＢにカメラもしくは" "iPhoneを" "接続してください。"
+  const std::vector<int> allowed{0, 11, 18};
+  for (const QSize size : {QSize(512, 378), minimum, QSize(900, 500)}) {
+    SCOPED_TRACE(size.width());
+    window.resize(size);
+    QApplication::processEvents();
+    const std::vector<int> starts = LineStarts(hint);
+    ASSERT_FALSE(starts.empty());
+    for (const int start : starts) {
+      EXPECT_NE(std::find(allowed.begin(), allowed.end(), start), allowed.end()) << start;
+    }
+    EXPECT_EQ(starts.size() == 1, hint.width() >= QFontMetrics(hint.font()).horizontalAdvance(hint.text()));
+    EXPECT_GE(hint.height(), static_cast<int>(starts.size()) * QFontMetrics(hint.font()).height());
+    EXPECT_LE(hint.geometry().bottom(), window.LayoutMetrics().height);
+  }
 }
 
 TEST_F(MainWindowTest, ARectangleOffEveryScreenGivesWayToTheCentredDefault) {

@@ -25,7 +25,7 @@ QFont ControlBase_CL::ScaledFont(const QFont& base, double scale, int weight) {
 }
 
 QFont ControlBase_CL::ScreenFont() {
-  return ScaledFont(QApplication::font(), 4.0 / 3.0, QFont::Normal);
+  return QApplication::font();
 }
 
 void ControlBase_CL::SetFont(double scale, int weight) {

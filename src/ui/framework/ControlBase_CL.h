@@ -59,8 +59,8 @@ public:
   // The size of text drawn in font without wrapping, as the window code measures it.
   static QSize TextSize(const QFont& font, const QString& text);
   static QFont ScaledFont(const QFont& base, double scale, int weight);
-  // The font windows are measured in (cw and ch): the screen's own font, a third larger than
-  // the controls' application font, as the system font is beside the dialog font.
+  // The font windows are measured in (cw and ch): the desktop's default font, the one the
+  // controls are drawn in.
   static QFont ScreenFont();
 
 protected:

@@ -8,6 +8,8 @@
 namespace lumicrate::ui {
 namespace {
 
+constexpr QChar kWordJoiner(0x2060);
+
 QSize TextSizeOf(const QWidget& widget, const QString& text) {
   return ControlBase_CL::TextSize(widget.font(), text);
 }
@@ -24,6 +26,26 @@ StaticText_CL::StaticText_CL(QWidget* parent, const QString& text) : Control_CL(
 void StaticText_CL::SetText(const QString& text) {
   // The window texts end lines with CR LF; the label breaks at LF alone.
   setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+QString StaticText_CL::GetText() const {
+  return QString(text()).remove(kWordJoiner);
+}
+
+void StaticText_CL::SetPhrases(const QStringList& phrases) {
+  // A word joiner between two letters forbids a break there and draws nothing.
+  QString shown;
+  for (const QString& phrase : phrases) {
+    for (qsizetype i = 0; i < phrase.size(); ++i) {
+      if (i > 0) {
+        shown += kWordJoiner;
+      }
+      shown += phrase[i];
+    }
+  }
+  setText(shown);
+  setAccessibleName(phrases.join(QString()));
+  setWordWrap(true);
 }
 
 Button_CL::Button_CL(QWidget* parent, const QString& text) : Control_CL(parent) {

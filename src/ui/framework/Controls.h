@@ -18,8 +18,11 @@ namespace lumicrate::ui {
 class StaticText_CL : public Control_CL<QLabel, ControlBase_CL::kStatic> {
 public:
   StaticText_CL(QWidget* parent, const QString& text);
-  QString GetText() const override { return text(); }
+  QString GetText() const override;
   void SetText(const QString& text) override;
+  // Shows the phrases as one text that, where the label is too narrow, wraps only between two
+  // phrases: Japanese has no spaces, and a line broken inside a word reads badly.
+  void SetPhrases(const QStringList& phrases);
 };
 
 // Sized to its text plus 8 pixels each way.

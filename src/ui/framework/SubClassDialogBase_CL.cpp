@@ -73,7 +73,9 @@ void SubClassDialogBase_CL::OnFrameChanged() {
   const QSize outer = *outerSize_;
   if (fixedSize_) {
     setFixedSize(outer - frame_);
-  } else {
+  } else if (!frame_.isNull()) {
+    // The size waits for the first real frame: an X window manager frames the window a moment
+    // after it shows, and until then the frame reads as nothing.
     outerSize_.reset();
   }
   HighDpiHelper_CL::ResizeOuter(*this, outer.width(), outer.height());
