@@ -25,9 +25,11 @@ set(CPACK_STRIP_FILES ON)
 # Qt loads the window icon's SVG through a plugin, which no program links, so it is named here.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
 # What else is loaded at run time rather than linked, so shlibdeps cannot see it: a Japanese font for
-# the window's texts, Qt's own Japanese texts, xdg-open for the album and web pages, and the MIME
-# database that names file types.
+# the window's texts, Qt's own Japanese texts, the C library's Japanese texts of system errors
+# (libc-l10n) with the locale data that a ja_JP.UTF-8 locale is generated from (locales; the
+# program has texts of its own where either is missing, so the 220 MB of locales-all are not
+# asked for), xdg-open for the album and web pages, and the MIME database that names file types.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-  "fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic, qt6-translations-l10n, xdg-utils, shared-mime-info")
+  "fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic, qt6-translations-l10n, libc-l10n, locales, xdg-utils, shared-mime-info")
 
 include(CPack)

@@ -31,7 +31,8 @@ constexpr HRESULT HResultFromWin32(std::int32_t code) {
 std::int32_t Win32ErrorFromErrno(int err);
 HRESULT HResultFromErrno(int err);
 
-// The system's own message text for errno value err.
+// The reason behind errno value err in Japanese: the C library's own text where the machine has
+// it in Japanese, else the program's own.
 std::string SystemMessage(int err);
 
 // The errno value a result was made from, or 0 when it did not come from one.

@@ -2,12 +2,14 @@
 // window, then the album button builds the album and opens its start page; runs that fail say
 // so and open nothing.
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "app/AppContext.h"
 #include "app/Inifile_CL.h"
 #include "import/ImportFixtures.h"
+#include "support/JapaneseLocale.h"
 #include "ui/MainWindowFixture.h"
 #include "ui/progress/MyConvertStartProgress_CL.h"
 
@@ -114,6 +116,36 @@ TEST_F(EndToEndTest, AFailedImportAndAFailedAlbumSaySoAndOpenNothing) {
       << boxes[2].text.toStdString();
   EXPECT_EQ(boxes[2].icon, ui::BoxIcon::Exclamation);
   EXPECT_TRUE(desktop.Opened().empty());
+}
+
+TEST_F(EndToEndTest, TheFailureBoxGivesItsReasonInJapaneseWithOrWithoutAJapaneseLocale) {
+  const auto card = scratch / "card";
+  const auto out = scratch / "out";
+  MakePhoto(card / "DCIM/100CANON/IMG_0001.JPG", "2015:06:21 14:03:09", 1);
+  std::filesystem::create_directories(out);
+  WriteBytes(out / "2015年", "not a folder");
+  for (const bool japanese : {false, true}) {
+    SCOPED_TRACE(japanese ? "with ja_JP.UTF-8" : "without a Japanese locale");
+    const ScopedLocales locales(japanese);
+    if (!locales.Problem().empty()) {
+      GTEST_SKIP() << locales.Problem();
+    }
+    Open();
+    Context().TempFolder = DataFolder() / "tmp";
+    SetOutputField(out.string());
+    desktop.folders = {QString::fromStdString(card.string())};
+    desktop.answers = {true};
+    Window().OnCommand(ui::MainWindow_CL::kCommandImportFolder);
+    const QString text = desktop.Boxes().back().text;
+    // "(0x8007xxxx reason)" on the line after the first.
+    const QString line = text.section(QStringLiteral("\r\n"), 1, 1);
+    ASSERT_TRUE(line.startsWith(QStringLiteral("(0x8007"))) << text.toStdString();
+    const QString reason = line.mid(12).chopped(1);
+    EXPECT_FALSE(reason.isEmpty()) << text.toStdString();
+    EXPECT_FALSE(reason.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << text.toStdString();
+  }
+  // The log keeps the code alone.
+  EXPECT_NE(ReadUtf16File(DataFolder() / "log.txt").find("ファイルのコピーに失敗しました。 0x8007"), std::string::npos);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <map>
 
 #include "app/AppContext.h"
 #include "app/Inifile_CL.h"
@@ -355,6 +356,64 @@ TEST_F(SettingsSheetTest, AnAddedExtensionBecomesACheckedUserRow) {
   sheet.ApplyButton().click();
   EXPECT_TRUE(Context().PhotoExtensions.Find(".heic"));
   EXPECT_EQ(Settings().GetString("COMPARE_EXT_INFO_PIC", "count", ""), "17");
+}
+
+// A cell as the list paints it: its most frequent colour (the background) and how many of its
+// pixels differ from that (the text), inside the grid lines.
+struct PaintedCell {
+  QRgb background = 0;
+  int ink = 0;
+};
+
+PaintedCell Painted(QTreeWidget& list, int row, int column) {
+  const QImage image = list.viewport()->grab().toImage();
+  const QRect cell = list.visualRect(list.model()->index(row, column)).adjusted(2, 2, -2, -2);
+  std::map<QRgb, int> counts;
+  for (int y = cell.top(); y <= cell.bottom(); ++y) {
+    for (int x = cell.left(); x <= cell.right(); ++x) {
+      ++counts[image.pixel(x, y)];
+    }
+  }
+  PaintedCell painted;
+  int most = 0;
+  for (const auto& [colour, count] : counts) {
+    if (count > most) {
+      most = count;
+      painted.background = colour;
+    }
+  }
+  painted.ink = cell.width() * cell.height() - most;
+  return painted;
+}
+
+TEST_F(SettingsSheetTest, ASelectedRowAndAFreshlyAddedOneShowTheirTextHighlighted) {
+  PropAppExtSetting_CL photos(kLabel, Context().PhotoExtensions);
+  PropertySheetBuilder sheet(Settings());
+  sheet.AddPage(photos, QStringLiteral("写真拡張子"));
+  sheet.Initialise();
+  sheet.show();
+  QTreeWidget& list = photos.List();
+  const auto expectShown = [&](int row, int other) {
+    for (const int column : {0, 1}) {
+      SCOPED_TRACE(column);
+      const PaintedCell selected = Painted(list, row, column);
+      const PaintedCell plain = Painted(list, other, column);
+      EXPECT_NE(selected.background, plain.background) << "the selection is highlighted";
+      EXPECT_GT(selected.ink, 20) << "the selected row shows its text";
+      EXPECT_GT(selected.ink, plain.ink / 3);
+    }
+  };
+  list.setCurrentItem(list.topLevelItem(2));
+  expectShown(2, 3);
+
+  WhenModal<DialogAddUserExt_CL>([](DialogAddUserExt_CL& dialog) {
+    dynamic_cast<QLineEdit&>(dialog.Field()).setText(QStringLiteral("heic"));
+    PressKey(dialog.Field(), Qt::Key_Return);
+  });
+  photos.OnCommand(PropAppExtSetting_CL::kCommandAdd);
+  const int heic = RowOf(list, ".heic");
+  ASSERT_EQ(photos.SelectedRow(), heic);
+  expectShown(heic, heic + 1);
 }
 
 TEST_F(SettingsSheetTest, TheVersionSheetShowsTheVersionPageAloneAndStoresNotify) {

@@ -3,6 +3,8 @@
 #include "ui/framework/Controls.h"
 
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 namespace lumicrate::ui {
@@ -13,6 +15,22 @@ constexpr QChar kWordJoiner(0x2060);
 QSize TextSizeOf(const QWidget& widget, const QString& text) {
   return ControlBase_CL::TextSize(widget.font(), text);
 }
+
+// Draws each cell as the style does, selected or not, then its right and bottom edge; a style
+// sheet on the items would replace the style's own drawing of a selected row.
+class GridLineDelegate final : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    const QRect cell = option.rect;
+    painter->save();
+    painter->setPen(option.palette.color(QPalette::Midlight));
+    painter->drawLine(cell.topRight(), cell.bottomRight());
+    painter->drawLine(cell.bottomLeft(), cell.bottomRight());
+    painter->restore();
+  }
+};
 
 } // namespace
 
@@ -84,6 +102,10 @@ int ListView_CL::InsertColumn(const QString& text, int width) {
 void ListView_CL::InsertItem(int row, const QString& text) {
   auto* item = new QTreeWidgetItem(QStringList{text});
   insertTopLevelItem(row, item);
+}
+
+void ListView_CL::ShowGridLines() {
+  setItemDelegate(new GridLineDelegate(this));
 }
 
 void ListView_CL::SetItem(int row, int column, const QString& text) {

@@ -61,6 +61,8 @@ public:
   void InsertItem(int row, const QString& text);
   void SetItem(int row, int column, const QString& text);
   void DeleteAllItems() { clear(); }
+  // Lines between the cells, as the desktop's report lists draw them.
+  void ShowGridLines();
 };
 
 // Drawn behind the controls it frames and transparent to the mouse, so they stay usable.

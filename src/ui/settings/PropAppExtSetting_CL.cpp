@@ -31,9 +31,7 @@ void PropAppExtSetting_CL::OnInitDialog() {
   // Columns keep the widths given, as on a report list; they can be dragged into another order.
   list.header()->setStretchLastSection(false);
   list.header()->setSectionsMovable(true);
-  // Grid lines between the cells, as the desktop's report lists draw them.
-  list.setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid palette(midlight);"
-                                    " border-bottom: 1px solid palette(midlight); }"));
+  list.ShowGridLines();
   // The delete command acts on one row, so only one can be selected.
   list.setSelectionMode(QAbstractItemView::SingleSelection);
   list.setContextMenuPolicy(Qt::CustomContextMenu);
