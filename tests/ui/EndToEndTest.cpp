@@ -31,6 +31,21 @@ protected:
     });
     timer->start(1);
   }
+  // Imports a card of one photo through a new window into an output folder that holds a file
+  // where the photo's year folder must go, so its copy cannot be made, even as root.
+  void ImportIntoABlockedOutput() {
+    const auto card = scratch / "card";
+    const auto out = scratch / "out";
+    MakePhoto(card / "DCIM/100CANON/IMG_0001.JPG", "2015:06:21 14:03:09", 1);
+    std::filesystem::create_directories(out);
+    WriteBytes(out / "2015年", "not a folder");
+    Open();
+    Context().TempFolder = DataFolder() / "tmp";
+    SetOutputField(out.string());
+    desktop.folders = {QString::fromStdString(card.string())};
+    desktop.answers = {true};
+    Window().OnCommand(ui::MainWindow_CL::kCommandImportFolder);
+  }
   bool progressSeen_ = false;
 };
 
@@ -83,18 +98,9 @@ TEST_F(EndToEndTest, TheSampleCardIsImportedAndItsAlbumBuilt) {
 }
 
 TEST_F(EndToEndTest, AFailedImportAndAFailedAlbumSaySoAndOpenNothing) {
+  ImportIntoABlockedOutput();
   const auto card = scratch / "card";
   const auto out = scratch / "out";
-  MakePhoto(card / "DCIM/100CANON/IMG_0001.JPG", "2015:06:21 14:03:09", 1);
-  // A file where the photo's year folder must go: its copy cannot be made, even as root.
-  std::filesystem::create_directories(out);
-  WriteBytes(out / "2015年", "not a folder");
-  Open();
-  Context().TempFolder = DataFolder() / "tmp";
-  SetOutputField(out.string());
-  desktop.folders = {QString::fromStdString(card.string())};
-  desktop.answers = {true};
-  Window().OnCommand(ui::MainWindow_CL::kCommandImportFolder);
   auto boxes = desktop.Boxes();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_TRUE(boxes[1].text.startsWith(QStringLiteral("写真の取り込みに失敗しました。")))
@@ -119,23 +125,13 @@ TEST_F(EndToEndTest, AFailedImportAndAFailedAlbumSaySoAndOpenNothing) {
 }
 
 TEST_F(EndToEndTest, TheFailureBoxGivesItsReasonInJapaneseWithOrWithoutAJapaneseLocale) {
-  const auto card = scratch / "card";
-  const auto out = scratch / "out";
-  MakePhoto(card / "DCIM/100CANON/IMG_0001.JPG", "2015:06:21 14:03:09", 1);
-  std::filesystem::create_directories(out);
-  WriteBytes(out / "2015年", "not a folder");
   for (const bool japanese : {false, true}) {
     SCOPED_TRACE(japanese ? "with ja_JP.UTF-8" : "without a Japanese locale");
     const ScopedLocales locales(japanese);
     if (!locales.Problem().empty()) {
       GTEST_SKIP() << locales.Problem();
     }
-    Open();
-    Context().TempFolder = DataFolder() / "tmp";
-    SetOutputField(out.string());
-    desktop.folders = {QString::fromStdString(card.string())};
-    desktop.answers = {true};
-    Window().OnCommand(ui::MainWindow_CL::kCommandImportFolder);
+    ImportIntoABlockedOutput();
     const QString text = desktop.Boxes().back().text;
     // "(0x8007xxxx reason)" on the line after the first.
     const QString line = text.section(QStringLiteral("\r\n"), 1, 1);
