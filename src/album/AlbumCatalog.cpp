@@ -112,6 +112,7 @@ HRESULT AlbumCatalog::Generate(const AlbumOptions& options) const {
 HRESULT AlbumCatalog::Generate(const AlbumOptions& options, ThumbnailStore_CL& store) const {
   const std::int32_t count = CountPhotos();
   Log().Write("写真の枚数         = %d", count);
+  store.Load(count);
   if (options.Progress) {
     options.Progress->SetText(options.ProgressText);
     options.Progress->AddTotal(count);

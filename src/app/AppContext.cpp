@@ -10,10 +10,6 @@ AppContext& Context() {
   return context;
 }
 
-AppContext::AppContext()
-    : MovieExtensions(CompareFileInfo_CL::DefaultMovies()), PhotoExtensions(CompareFileInfo_CL::DefaultPhotos()),
-      SoundExtensions(CompareFileInfo_CL::DefaultSounds()) {}
-
 void AppContext::LoadSettings(const Inifile_CL& settings) {
   DetectIPhone();
   LoadImportSettings(settings);
@@ -48,34 +44,6 @@ void AppContext::SelectDrive(const std::filesystem::path& mountPoint, const std:
   Mode = ImportMode::Drive;
   SourceFolder = mountPoint;
   DeviceName = productName + "(" + mountPoint.string() + ")";
-}
-
-void AppContext::BeginRun() {
-  DuplicateTable.Clear();
-  ScannedDates.clear();
-  CaptureDates.Clear();
-}
-
-int AppContext::IsImportTarget(const std::filesystem::path& path) const {
-  // The extension runs from the last dot of the whole path, so a dotless file in a dotted
-  // folder gets a long "extension" that matches nothing.
-  const std::string& text = path.native();
-  const size_t dot = text.rfind('.');
-  const std::string extension = dot == std::string::npos ? std::string() : text.substr(dot);
-  const auto enabledIn = [&](const CompareFileInfo_CL& table) {
-    const auto entry = table.Find(extension);
-    return entry && entry->enabled;
-  };
-  if (ImportPhotos && enabledIn(PhotoExtensions)) {
-    return 1;
-  }
-  if (ImportMovies && enabledIn(MovieExtensions)) {
-    return 1;
-  }
-  if (ImportSounds && enabledIn(SoundExtensions)) {
-    return 1;
-  }
-  return 0;
 }
 
 } // namespace lumicrate

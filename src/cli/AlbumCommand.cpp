@@ -7,12 +7,12 @@
 #include "album/BuildAlbum.h"
 #include "app/AppContext.h"
 #include "app/Inifile_CL.h"
-#include "app/SelectedRun.h"
 #include "app/Startup.h"
 #include "cli/CliCommand.h"
 #include "cli/TerminalProgress_CL.h"
 #include "device/NoticeSink.h"
 #include "platform/HResult.h"
+#include "run/SelectedRun.h"
 
 namespace lumicrate::cli {
 namespace {

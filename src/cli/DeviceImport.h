@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/SelectedRun.h"
 #include "device/NoticeSink.h"
+#include "run/SelectedRun.h"
 
 namespace lumicrate {
 class AppContext;

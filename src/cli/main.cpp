@@ -7,12 +7,6 @@
 #include "cli/CliCommand.h"
 
 namespace lumicrate::cli {
-
-std::vector<CliCommand>& Commands() {
-  static std::vector<CliCommand> commands;
-  return commands;
-}
-
 namespace {
 
 void PrintUsage(std::FILE* out) {

@@ -10,13 +10,13 @@
 #include <unistd.h>
 
 #include "app/ActivityLog.h"
-#include "app/AppContext.h"
 #include "app/Progress_CL.h"
 #include "device/DesktopCameraMount.h"
 #include "device/NoticeSink.h"
 #include "device/PortableDeviceManager_CL.h"
 #include "import/ContentCompare.h"
 #include "import/CopyBatch_CL.h"
+#include "import/ImportContext.h"
 #include "import/ImportSteps.h"
 #include "import/MyFindFile_CL.h"
 #include "import/OutputFolderLock.h"
@@ -49,7 +49,7 @@ bool IsLocalWriteFailure(HRESULT hr) {
 
 } // namespace
 
-HRESULT DeviceImportRun(AppContext& context, Progress_CL& progress, const std::filesystem::path& output,
+HRESULT DeviceImportRun(ImportContext& context, Progress_CL& progress, const std::filesystem::path& output,
                         NoticeSink& notices, const DeviceQuery& query, DeviceImportReport* report) {
   DeviceImportReport local;
   DeviceImportReport& count = report ? *report : local;

@@ -11,7 +11,7 @@
 
 namespace lumicrate {
 
-class AppContext;
+class ImportContext;
 class NoticeSink;
 class Progress_CL;
 
@@ -36,7 +36,7 @@ struct DeviceImportReport : ImportReport {
 // ended the run: no such device, a device that cannot be opened or that went away,
 // the first failed copy (its temporary file is kept), or closing the device. report, when
 // given, receives the counts as far as the run got and the files of a failed copy.
-HRESULT DeviceImportRun(AppContext& context, Progress_CL& progress, const std::filesystem::path& output,
+HRESULT DeviceImportRun(ImportContext& context, Progress_CL& progress, const std::filesystem::path& output,
                         NoticeSink& notices, const DeviceQuery& query = {}, DeviceImportReport* report = nullptr);
 
 } // namespace lumicrate

@@ -7,10 +7,10 @@
 #include <cerrno>
 
 #include "app/ActivityLog.h"
-#include "app/AppContext.h"
 #include "app/Progress_CL.h"
 #include "import/DestinationLayout.h"
 #include "import/FolderImportRun.h"
+#include "import/ImportContext.h"
 #include "import/ImportSteps.h"
 #include "import/StagingFolder.h"
 #include "platform/SyncFileSystem.h"
@@ -24,7 +24,7 @@ constexpr int kMaxPlaceAttempts = 1000;
 
 } // namespace
 
-CopyBatch_CL::CopyBatch_CL(AppContext& context, const std::filesystem::path& output, Progress_CL& progress,
+CopyBatch_CL::CopyBatch_CL(ImportContext& context, const std::filesystem::path& output, Progress_CL& progress,
                            ImportReport& report, int total, WorkerPool& pool, bool byteProgress)
     : context_(context), output_(output), progress_(progress), report_(report), total_(total), pool_(pool),
       byteProgress_(byteProgress), flusher_(pool.Inline() ? 0 : 1) {}

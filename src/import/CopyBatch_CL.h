@@ -16,7 +16,7 @@
 
 namespace lumicrate {
 
-class AppContext;
+class ImportContext;
 struct CaptureDate;
 class Progress_CL;
 struct ImportReport;
@@ -29,7 +29,7 @@ public:
 
   // total is the n of the progress caption "写真の取り込み中( k / n )"; with byteProgress the
   // progress also hears the bytes of each item.
-  CopyBatch_CL(AppContext& context, const std::filesystem::path& output, Progress_CL& progress, ImportReport& report,
+  CopyBatch_CL(ImportContext& context, const std::filesystem::path& output, Progress_CL& progress, ImportReport& report,
                int total, WorkerPool& pool, bool byteProgress);
   // Waits for copies in flight; whatever was not put in place goes with the staging folder.
   ~CopyBatch_CL();
@@ -99,7 +99,7 @@ private:
   // Waits for the sealed batch's flush and puts its files in place.
   HRESULT Finish();
 
-  AppContext& context_;
+  ImportContext& context_;
   std::filesystem::path output_;
   std::filesystem::path staging_;
   Progress_CL& progress_;

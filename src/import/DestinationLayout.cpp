@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 
 #include "app/ActivityLog.h"
-#include "app/AppContext.h"
+#include "import/ImportContext.h"
 
 namespace lumicrate {
 namespace {
@@ -91,7 +91,8 @@ std::filesystem::path FreeName(const std::filesystem::path& destination,
   return candidate;
 }
 
-HRESULT ChooseDestination(AppContext& context, const std::filesystem::path& output, const std::filesystem::path& source,
+HRESULT ChooseDestination(ImportContext& context, const std::filesystem::path& output,
+                          const std::filesystem::path& source,
                           const std::function<bool(const std::filesystem::path&)>& taken, std::filesystem::path& wanted,
                           std::filesystem::path& destination, const CaptureDate* known) {
   CaptureDate date;

@@ -13,7 +13,7 @@
 
 namespace lumicrate {
 
-class AppContext;
+class ImportContext;
 
 inline constexpr std::int32_t kDefaultLayout = 3;
 inline constexpr std::int32_t kNestedDayLayout = 13;
@@ -45,7 +45,8 @@ std::filesystem::path FreeName(const std::filesystem::path& destination,
 // there (destination), skipping names taken says are taken, with the folders it needs made.
 // destination receives the path chosen also when the folders cannot be made. date, when given,
 // is the file's capture date as this run resolved it already.
-HRESULT ChooseDestination(AppContext& context, const std::filesystem::path& output, const std::filesystem::path& source,
+HRESULT ChooseDestination(ImportContext& context, const std::filesystem::path& output,
+                          const std::filesystem::path& source,
                           const std::function<bool(const std::filesystem::path&)>& taken, std::filesystem::path& wanted,
                           std::filesystem::path& destination, const CaptureDate* date = nullptr);
 

@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include "app/ActivityLog.h"
-#include "app/AppContext.h"
 #include "import/ContentCompare.h"
 #include "import/DestinationLayout.h"
 #include "import/FindFile_CL.h"
+#include "import/ImportContext.h"
 #include "import/StagedCopy_CL.h"
 #include "platform/WorkerPool.h"
 
@@ -38,15 +38,15 @@ private:
 
 } // namespace
 
-void RegisterFile(AppContext& context, const std::filesystem::path& path) {
+void RegisterFile(ImportContext& context, const std::filesystem::path& path) {
   context.DuplicateTable.Add({QuickHash(path), path});
 }
 
-int IsKnownContent(AppContext& context, const std::filesystem::path& path) {
+int IsKnownContent(ImportContext& context, const std::filesystem::path& path) {
   return IsKnownContent(context, path, QuickHash(path));
 }
 
-int IsKnownContent(AppContext& context, const std::filesystem::path& path, std::uint64_t hash) {
+int IsKnownContent(ImportContext& context, const std::filesystem::path& path, std::uint64_t hash) {
   for (const auto& item : context.DuplicateTable.Bucket(hash)) {
     if (item.QuickHash == hash && SameContent(path, item.Path) == 0) {
       return 1;
@@ -62,13 +62,14 @@ std::vector<CompareFile_CL::CompareItem_CL> FolderItems(const std::filesystem::p
   return items;
 }
 
-void ScanFolder(AppContext& context, const std::filesystem::path& folder) {
+void ScanFolder(ImportContext& context, const std::filesystem::path& folder) {
   for (auto& item : FolderItems(folder)) {
     context.DuplicateTable.Add(std::move(item));
   }
 }
 
-void DateFolderScans::Start(const AppContext& context, const std::filesystem::path& output, const CaptureDate& date) {
+void DateFolderScans::Start(const ImportContext& context, const std::filesystem::path& output,
+                            const CaptureDate& date) {
   const std::int32_t layout = context.OutputFormatType;
   const auto key = LayoutDate(date, layout);
   if (!scans_.contains(key)) {
@@ -86,7 +87,7 @@ bool DateFolderScans::Take(const std::array<std::uint16_t, 3>& layoutDate,
   return true;
 }
 
-int IsDuplicate(AppContext& context, const std::filesystem::path& output, const std::filesystem::path& source,
+int IsDuplicate(ImportContext& context, const std::filesystem::path& output, const std::filesystem::path& source,
                 const std::uint64_t* hash, DateFolderScans* scans, const CaptureDate* known) {
   const std::uint64_t sourceHash = hash ? *hash : QuickHash(source);
   CaptureDate date;

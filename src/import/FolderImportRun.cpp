@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "app/ActivityLog.h"
-#include "app/AppContext.h"
 #include "app/Progress_CL.h"
 #include "import/CopyBatch_CL.h"
 #include "import/DestinationLayout.h"
 #include "import/DuplicateDetection.h"
+#include "import/ImportContext.h"
 #include "import/ImportSteps.h"
 #include "import/MyFindFile_CL.h"
 #include "import/OutputFolderLock.h"
@@ -21,7 +21,7 @@
 
 namespace lumicrate {
 
-HRESULT FolderImportRun(AppContext& context, Progress_CL& progress, const std::filesystem::path& source,
+HRESULT FolderImportRun(ImportContext& context, Progress_CL& progress, const std::filesystem::path& source,
                         const std::filesystem::path& output, ImportReport* report) {
   ImportReport local;
   ImportReport& count = report ? *report : local;

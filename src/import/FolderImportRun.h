@@ -10,7 +10,7 @@
 
 namespace lumicrate {
 
-class AppContext;
+class ImportContext;
 class Progress_CL;
 
 struct ImportCounters {
@@ -28,7 +28,7 @@ struct ImportReport : ImportCounters {
 // 0 when every candidate was handled and the output is safely on disk; otherwise the code of
 // the copy that ended the run (files copied before stay). report, when given, receives the
 // counts as far as the run got and the files of a failed copy.
-HRESULT FolderImportRun(AppContext& context, Progress_CL& progress, const std::filesystem::path& source,
+HRESULT FolderImportRun(ImportContext& context, Progress_CL& progress, const std::filesystem::path& source,
                         const std::filesystem::path& output, ImportReport* report = nullptr);
 
 } // namespace lumicrate

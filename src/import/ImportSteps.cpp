@@ -40,8 +40,8 @@ void NoteFailedCopy(HRESULT hr, const std::string& source, const std::filesystem
   report.failedDestination = destination;
 }
 
-HRESULT ImportFile(AppContext& context, const std::filesystem::path& output, CopyBatch_CL& batch, CandidateFile& file,
-                   DateFolderScans* scans, Staging staging) {
+HRESULT ImportFile(ImportContext& context, const std::filesystem::path& output, CopyBatch_CL& batch,
+                   CandidateFile& file, DateFolderScans* scans, Staging staging) {
   HRESULT hr;
   // A listed file was dated when the list was made; a device object is dated here.
   const CaptureDate* date = file.dated ? &file.captureDate : nullptr;

@@ -11,7 +11,7 @@
 
 namespace lumicrate {
 
-class AppContext;
+class ImportContext;
 class CopyBatch_CL;
 class DateFolderScans;
 class OutputFolderLock;
@@ -31,8 +31,8 @@ void NoteFailedCopy(HRESULT hr, const std::string& source, const std::filesystem
 // Counts the file as a duplicate when the output holds its content (setting its duplicate
 // field), or hands it to batch to be copied into its date folder. A failure is noted, what was
 // copied before is flushed to disk, and its code returned: it ends the run.
-HRESULT ImportFile(AppContext& context, const std::filesystem::path& output, CopyBatch_CL& batch, CandidateFile& file,
-                   DateFolderScans* scans = nullptr, Staging staging = Staging::Copy);
+HRESULT ImportFile(ImportContext& context, const std::filesystem::path& output, CopyBatch_CL& batch,
+                   CandidateFile& file, DateFolderScans* scans = nullptr, Staging staging = Staging::Copy);
 
 // One more item handled: the position, and the caption "写真の取り込み中( k / n )".
 void AdvanceProgress(Progress_CL& progress, int k, int n);

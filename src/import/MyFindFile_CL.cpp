@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include "app/ActivityLog.h"
-#include "app/AppContext.h"
 #include "import/ContentCompare.h"
+#include "import/ImportContext.h"
 #include "platform/FileDescriptor.h"
 #include "platform/WorkerPool.h"
 
@@ -55,7 +55,7 @@ void MyFindFile_CL::FileFound(const std::filesystem::path& folder, const std::st
   candidates_.push_back(std::move(candidate));
 }
 
-void DateCandidates(AppContext& context, std::vector<CandidateFile>& candidates, WorkerPool& pool,
+void DateCandidates(ImportContext& context, std::vector<CandidateFile>& candidates, WorkerPool& pool,
                     const std::function<void(const CandidateFile&)>& dated) {
   std::vector<std::future<FileFacts>> reads;
   reads.reserve(candidates.size());

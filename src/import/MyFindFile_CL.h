@@ -12,7 +12,7 @@
 
 namespace lumicrate {
 
-class AppContext;
+class ImportContext;
 
 class WorkerPool;
 
@@ -28,14 +28,14 @@ struct CandidateFile {
 
 class MyFindFile_CL : public FindFile_CL {
 public:
-  MyFindFile_CL(AppContext& context, std::vector<CandidateFile>& candidates)
+  MyFindFile_CL(ImportContext& context, std::vector<CandidateFile>& candidates)
       : context_(context), candidates_(candidates) {}
 
 protected:
   void FileFound(const std::filesystem::path& folder, const std::string& name) override;
 
 private:
-  AppContext& context_;
+  ImportContext& context_;
   std::vector<CandidateFile>& candidates_;
 };
 
@@ -43,7 +43,7 @@ private:
 // the order. The files are read on the pool; the dates are resolved, and their log lines
 // written, in the candidates' order, as a serial run writes them. dated, when given, hears of
 // each kept candidate as soon as its date is known, in that order.
-void DateCandidates(AppContext& context, std::vector<CandidateFile>& candidates, WorkerPool& pool,
+void DateCandidates(ImportContext& context, std::vector<CandidateFile>& candidates, WorkerPool& pool,
                     const std::function<void(const CandidateFile&)>& dated = {});
 
 } // namespace lumicrate

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/Utf.h"
-#include "update/VersionFile.h"
+#include "platform/WebAddress.h"
 
 namespace lumicrate {
 namespace {

@@ -2,7 +2,6 @@
 // versions compare exactly as the bytes the server sent.
 #include "update/VersionFile.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "platform/Utf.h"
@@ -22,10 +21,6 @@ std::u16string Widen(std::string_view bytes) {
   return text;
 }
 
-bool IsControl(char16_t unit) {
-  return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F);
-}
-
 } // namespace
 
 VersionFile VersionFile::Parse(std::string_view body) {
@@ -38,19 +33,10 @@ VersionFile VersionFile::Parse(std::string_view body) {
   return file;
 }
 
-bool IsOpenablePageAddress(std::u16string_view address) {
-  for (const std::u16string_view scheme : {u"http://", u"https://"}) {
-    if (address.size() > scheme.size() && address.starts_with(scheme)) {
-      return std::none_of(address.begin(), address.end(), IsControl);
-    }
-  }
-  return false;
-}
-
 std::string LoggableAddress(std::u16string_view address) {
   std::u16string text;
   for (const char16_t unit : address) {
-    if (IsControl(unit)) {
+    if (IsControlUnit(unit)) {
       char escaped[8];
       std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(unit));
       text.append(escaped, escaped + 4);

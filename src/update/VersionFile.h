@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/WebAddress.h"
+
 namespace lumicrate {
 
 struct VersionFile {
@@ -19,11 +21,6 @@ struct VersionFile {
 
   static VersionFile Parse(std::string_view body);
 };
-
-// True for the only addresses the notice may hand to the desktop: "http://" or "https://"
-// followed by something, without control characters. A forged or damaged answer could
-// otherwise open a local file or start a program.
-bool IsOpenablePageAddress(std::u16string_view address);
 
 // The address as UTF-8 for the log, control characters written as \xNN so that a forged
 // address cannot break the log into lines of its own.

@@ -3,11 +3,16 @@
 #include <chrono>
 #include <exiv2/exiv2.hpp>
 #include <fcntl.h>
+#include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <map>
+#include <random>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 
 #include "AlbumFixture.h"
@@ -57,7 +62,94 @@ protected:
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
   }
+  fs::path StorePath() const { return Album() / ThumbnailStore_CL::kStoreFileName; }
+  // Three photos whose thumbnails all differ, last changed well before the builds that follow,
+  // and the album a build from nothing makes of them.
+  std::map<std::string, std::string> ThreePhotosBuiltFromNothing() {
+    Photo("a.jpg", "2015:03:21 10:00:00", 400);
+    Photo("b.jpg", "2015:03:21 11:00:00", 480);
+    Photo("c.jpg", "2015:04:02 10:00:00", 560);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(BuildAlbum(Options()), S_OK);
+    return Snapshot();
+  }
+  size_t IgnoredStoreLines() const {
+    const std::string log = test::ReadUtf16File(DataFolder() / "log.txt");
+    const std::string line =
+        " : サムネイル一覧が読めないため、サムネイルをすべて作り直します。 = " + StorePath().string() + "\r\n";
+    size_t count = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) {
+      ++count;
+    }
+    return count;
+  }
 };
+
+// The inodes of the regular files below folder, and whether a symbolic link is among them.
+std::set<ino_t> InodesBelow(const fs::path& folder, bool* link = nullptr) {
+  std::set<ino_t> inodes;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    struct stat info {};
+    if (::lstat(entry.path().c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+      inodes.insert(info.st_ino);
+    }
+    if (link && S_ISLNK(info.st_mode)) {
+      *link = true;
+    }
+  }
+  return inodes;
+}
+
+bool Shares(const std::set<ino_t>& a, const std::set<ino_t>& b) {
+  return std::any_of(a.begin(), a.end(), [&](ino_t inode) { return b.contains(inode); });
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    text += line + "\n";
+  }
+  return text;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::istringstream in(line);
+  for (std::string field; in >> field;) {
+    fields.push_back(field);
+  }
+  return fields;
+}
+
+std::string Line(const std::vector<std::string>& fields) {
+  std::string line;
+  for (const std::string& field : fields) {
+    line += (line.empty() ? "" : " ") + field;
+  }
+  return line;
+}
+
+// Puts the fields from..to (0-based, to excluded) of the first two entries in each other's place.
+std::string SwapFields(const std::string& store, size_t from, size_t to) {
+  std::vector<std::string> lines = Lines(store);
+  std::vector<std::string> first = Fields(lines.at(1));
+  std::vector<std::string> second = Fields(lines.at(2));
+  for (size_t i = from; i < to; ++i) {
+    std::swap(first.at(i), second.at(i));
+  }
+  lines[1] = Line(first);
+  lines[2] = Line(second);
+  return Joined(lines);
+}
 
 // New pixels in the same number of bytes: every quantisation step of the JPEG doubled.
 void ChangePixelsKeepingSize(const fs::path& photo) {
@@ -141,9 +233,9 @@ TEST_F(ThumbnailStoreTest, APhotoChangedWithinAClockTickOfTheRunIsNotStored) {
 
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   ASSERT_EQ(BuildAlbum(Options()), S_OK);
-  const std::string store = test::ReadBytes(Album() / ThumbnailStore_CL::kStoreFileName);
-  EXPECT_EQ(std::count(store.begin(), store.end(), '\n'), 2) << store;
-  EXPECT_TRUE(store.ends_with(" thumb/2015/20150321_0.jpg\n")) << store;
+  const std::vector<std::string> store = Lines(test::ReadBytes(StorePath()));
+  ASSERT_EQ(store.size(), 3u);
+  EXPECT_TRUE(store[1].ends_with(" thumb/2015/20150321_0.jpg 2015年/fresh.jpg")) << store[1];
 }
 
 TEST_F(ThumbnailStoreTest, AStoreThatNamesFilesOutsideItsAlbumIsNotFollowed) {
@@ -161,6 +253,130 @@ TEST_F(ThumbnailStoreTest, AStoreThatNamesFilesOutsideItsAlbumIsNotFollowed) {
   const fs::path thumbnail = Album() / "thumb" / "2015" / "20150321_0.jpg";
   EXPECT_NE(test::ReadBytes(thumbnail), "not a thumbnail");
   EXPECT_EQ(vips::VImage::new_from_file(thumbnail.c_str()).width(), 320);
+}
+
+TEST_F(ThumbnailStoreTest, ADamagedOrCutStoreIsIgnoredWholeAndTheRebuildEqualsAFullBuild) {
+  const auto full = ThreePhotosBuiltFromNothing();
+  // Entry fields: photo device, inode, size, two times, orientation; thumbnail inode, size,
+  // time, name; photo path.
+  std::vector<std::pair<std::string, std::function<std::string(const std::string&)>>> damages = {
+      {"thumbnails of two entries swapped", [](const std::string& store) { return SwapFields(store, 8, 13); }},
+      {"photos of two entries swapped", [](const std::string& store) { return SwapFields(store, 13, 14); }},
+      {"keys of two entries swapped", [](const std::string& store) { return SwapFields(store, 0, 8); }},
+      {"an entry copied over another",
+       [](const std::string& store) {
+         std::vector<std::string> lines = Lines(store);
+         std::vector<std::string> copy = Fields(lines.at(1));
+         copy.back() = Fields(lines.at(2)).back();
+         lines[2] = Line(copy);
+         return Joined(lines);
+       }},
+      {"one byte changed",
+       [](const std::string& store) {
+         std::string damaged = store;
+         damaged[damaged.find('\n') + 3] ^= 1;
+         return damaged;
+       }},
+      {"the last line gone", [](const std::string& store) { return store.substr(0, store.rfind("end ")); }},
+      {"the last line end gone", [](const std::string& store) { return store.substr(0, store.size() - 1); }},
+      {"empty", [](const std::string&) { return std::string(); }},
+  };
+  std::mt19937 random(22);
+  for (int i = 0; i < 6; ++i) {
+    damages.emplace_back("cut short at random", [&random](const std::string& store) {
+      return store.substr(0, std::uniform_int_distribution<size_t>(1, store.size() - 2)(random));
+    });
+  }
+  for (const auto& [name, damage] : damages) {
+    ASSERT_EQ(BuildAlbum(Options()), S_OK);
+    const std::set<ino_t> before = ThumbnailInodes();
+    const std::string store = damage(test::ReadBytes(StorePath()));
+    const size_t logged = IgnoredStoreLines();
+    test::WriteBytes(StorePath(), store);
+
+    ASSERT_EQ(BuildAlbum(Options()), S_OK) << name;
+    EXPECT_TRUE(Snapshot() == full) << name << ": the rebuild differs from a full build";
+    EXPECT_FALSE(Shares(ThumbnailInodes(), before)) << name << ": a thumbnail was taken from a damaged store";
+    EXPECT_EQ(IgnoredStoreLines(), logged + 1) << name << ": " << store;
+  }
+}
+
+TEST_F(ThumbnailStoreTest, LinksPlantedInTheAlbumLeadNowhereOutsideIt) {
+  const auto full = ThreePhotosBuiltFromNothing();
+  // Each moves a part of the album elsewhere, where only its owner may read it, and leaves a
+  // link to it in its place: the files keep their inodes, sizes and times.
+  struct Case {
+    const char* name;
+    fs::path moved; // below the album
+    bool logged;
+  };
+  const Case cases[] = {
+      {"a folder of thumbnails", "thumb/2015", false},
+      {"one thumbnail", "thumb/2015/20150321_1.jpg", false},
+      {"the store", ThumbnailStore_CL::kStoreFileName, true},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(BuildAlbum(Options()), S_OK);
+    const test::TempDir elsewhere;
+    const fs::path target = elsewhere / "moved";
+    fs::rename(Album() / c.moved, target);
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write |
+                                (fs::is_directory(target) ? fs::perms::owner_exec : fs::perms::none));
+    if (fs::is_directory(target)) {
+      for (const auto& entry : fs::directory_iterator(target)) {
+        fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write);
+      }
+    }
+    fs::create_symlink(target, Album() / c.moved);
+    const std::set<ino_t> outside = InodesBelow(elsewhere.Path());
+    const size_t logged = IgnoredStoreLines();
+
+    ASSERT_EQ(BuildAlbum(Options()), S_OK) << c.name;
+    bool link = false;
+    EXPECT_FALSE(Shares(InodesBelow(Album(), &link), outside)) << c.name << ": a file from outside is in the album";
+    EXPECT_FALSE(link) << c.name;
+    EXPECT_TRUE(Snapshot() == full) << c.name << ": the rebuild differs from a full build";
+    EXPECT_EQ(InodesBelow(elsewhere.Path()), outside) << c.name;
+    EXPECT_EQ(IgnoredStoreLines(), logged + (c.logged ? 1 : 0)) << c.name;
+  }
+}
+
+TEST_F(ThumbnailStoreTest, AStoreOrThumbnailThatIsNoRegularFileNeverBlocksTheRebuild) {
+  const auto full = ThreePhotosBuiltFromNothing();
+  struct Case {
+    const char* name;
+    fs::path replaced; // below the album
+    mode_t type;
+    bool logged;
+  };
+  const Case cases[] = {
+      {"the store as a FIFO", ThumbnailStore_CL::kStoreFileName, S_IFIFO, true},
+      {"a thumbnail as a FIFO", "thumb/2015/20150321_0.jpg", S_IFIFO, false},
+      {"the store as a device", ThumbnailStore_CL::kStoreFileName, S_IFCHR, true},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(BuildAlbum(Options()), S_OK);
+    const fs::path path = Album() / c.replaced;
+    fs::remove(path);
+    // The device is a second /dev/null, which only root may make.
+    if (::mknod(path.c_str(), c.type | 0600, c.type == S_IFCHR ? makedev(1, 3) : 0) != 0) {
+      ASSERT_EQ(c.type, S_IFCHR) << c.name;
+      std::cout << c.name << ": skipped, mknod needs root\n";
+      continue;
+    }
+    const size_t logged = IgnoredStoreLines();
+
+    auto run = std::async(std::launch::async, [this] { return BuildAlbum(Options()); });
+    if (run.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+      // A writer that comes and goes lets a reader blocked on the FIFO go on: the test fails
+      // rather than hangs.
+      ::close(::open(path.c_str(), O_WRONLY | O_NONBLOCK));
+      ADD_FAILURE() << c.name << ": the rebuild blocked";
+    }
+    ASSERT_EQ(run.get(), S_OK) << c.name;
+    EXPECT_TRUE(Snapshot() == full) << c.name << ": the rebuild differs from a full build";
+    EXPECT_EQ(IgnoredStoreLines(), logged + (c.logged ? 1 : 0)) << c.name;
+  }
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Inifile_CL.h"
-#include "device/DeviceFixture.h"
+#include "support/DeviceFixture.h"
 
 namespace lumicrate {
 namespace {

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "device/DeviceFixture.h"
 #include "device/DeviceImportRun.h"
 #include "import/DestinationLayout.h"
+#include "support/DeviceFixture.h"
 
 namespace lumicrate {
 namespace {

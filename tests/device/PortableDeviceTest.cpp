@@ -4,8 +4,8 @@
 #include <set>
 #include <sys/stat.h>
 
-#include "device/DeviceFixture.h"
 #include "import/CaptureDate.h"
+#include "support/DeviceFixture.h"
 
 namespace lumicrate {
 namespace {

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "device/ArrivalHandler_CL.h"
 #include "device/DeviceWatch_CL.h"
 #include "device/MountWatch_CL.h"
 #include "device/UsbMonitor_CL.h"
+#include "run/ArrivalHandler_CL.h"
 
 class QSocketNotifier;
 

@@ -3,9 +3,9 @@
 // the run's report are kept for the caller.
 #pragma once
 
-#include "app/SelectedRun.h"
 #include "device/DeviceQuery.h"
 #include "device/NoticeSink.h"
+#include "run/SelectedRun.h"
 #include "ui/framework/UiSeams.h"
 #include "ui/progress/EasyProgress_CL.h"
 

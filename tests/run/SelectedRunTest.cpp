@@ -4,9 +4,9 @@
 
 #include "app/ActivityLog.h"
 #include "app/Inifile_CL.h"
-#include "app/SelectedRun.h"
-#include "device/DeviceFixture.h"
 #include "import/ImportFixtures.h"
+#include "run/SelectedRun.h"
+#include "support/DeviceFixture.h"
 
 namespace lumicrate {
 namespace {

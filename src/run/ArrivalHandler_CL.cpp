@@ -1,7 +1,7 @@
 // The log and trace keep the names of the Windows notifications, so a log reads the same on
 // both systems. One volume in one change is a card put in; several at once are ignored, as
 // nobody can tell which the person meant.
-#include "device/ArrivalHandler_CL.h"
+#include "run/ArrivalHandler_CL.h"
 
 #include "app/ActivityLog.h"
 #include "app/AppContext.h"

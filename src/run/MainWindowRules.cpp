@@ -1,6 +1,6 @@
 // A symbolic link to a folder counts as a sub-folder, as a folder the user sees in a file
 // manager does.
-#include "app/MainWindowRules.h"
+#include "run/MainWindowRules.h"
 
 #include <cstdio>
 

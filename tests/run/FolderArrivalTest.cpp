@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppContext.h"
-#include "device/FolderArrival.h"
+#include "run/FolderArrival.h"
 #include "support/TestSupport.h"
 
 namespace lumicrate {

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 #include <mutex>
 
-#include "device/ArrivalHandler_CL.h"
-#include "device/DeviceFixture.h"
 #include "device/DeviceImportRun.h"
 #include "device/DeviceWatch_CL.h"
+#include "run/ArrivalHandler_CL.h"
+#include "support/DeviceFixture.h"
 #include "support/PipeUsbSource.h"
 
 namespace lumicrate {

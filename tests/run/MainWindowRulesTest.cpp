@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 
-#include "app/MainWindowRules.h"
+#include "run/MainWindowRules.h"
 #include "support/TestSupport.h"
 
 namespace lumicrate {

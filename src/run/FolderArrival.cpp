@@ -1,6 +1,6 @@
 // The product name is what the drive's model says, else its vendor, as for a drive seen
 // arriving; a folder that is no drive of its own has none.
-#include "device/FolderArrival.h"
+#include "run/FolderArrival.h"
 
 #include "app/AppContext.h"
 #include "device/RemovableVolumes.h"

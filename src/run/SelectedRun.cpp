@@ -1,6 +1,6 @@
 // The output folder is made before the run, so that one that cannot be made is reported as
 // such and not as a copy or page that found no folder to go into.
-#include "app/SelectedRun.h"
+#include "run/SelectedRun.h"
 
 #include "album/BuildAlbum.h"
 #include "app/ActivityLog.h"

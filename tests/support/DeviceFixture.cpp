@@ -1,6 +1,6 @@
 // Files with chosen bytes and times on the directory camera, and the camera opened through the
 // manager as every caller opens a device.
-#include "device/DeviceFixture.h"
+#include "support/DeviceFixture.h"
 
 #include <cstdlib>
 #include <fcntl.h>

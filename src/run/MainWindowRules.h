@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/AppContext.h"
-#include "app/SelectedRun.h"
 #include "platform/HResult.h"
+#include "run/SelectedRun.h"
 
 namespace lumicrate {
 
