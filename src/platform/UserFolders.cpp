@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 namespace lumicrate {
-namespace {
 
 std::filesystem::path HomeFolder() {
   if (const char* home = std::getenv("HOME"); home && *home) {
@@ -22,16 +21,19 @@ std::filesystem::path HomeFolder() {
   return "/";
 }
 
-// The folder one line names, or nothing when the line is not a usable XDG_DOCUMENTS_DIR.
-std::optional<std::filesystem::path> DocumentsLine(std::string_view line, const std::filesystem::path& home) {
+namespace {
+
+// The folder one line names, or nothing when the line is not a usable assignment of key.
+std::optional<std::filesystem::path> FolderLine(std::string_view line, std::string_view key,
+                                                const std::filesystem::path& home) {
   const size_t first = line.find_first_not_of(" \t");
-  constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=\"";
-  if (first == std::string_view::npos || line.substr(first, kKey.size()) != kKey) {
+  if (first == std::string_view::npos || line.substr(first, key.size()) != key ||
+      line.substr(first + key.size(), 2) != "=\"") {
     return std::nullopt;
   }
   std::string value;
   bool closed = false;
-  for (size_t i = first + kKey.size(); i < line.size(); ++i) {
+  for (size_t i = first + key.size() + 2; i < line.size(); ++i) {
     if (line[i] == '"') {
       closed = true;
       break;
@@ -56,22 +58,41 @@ std::optional<std::filesystem::path> DocumentsLine(std::string_view line, const 
   return std::nullopt;
 }
 
-} // namespace
-
-std::filesystem::path DocumentsFolder() {
+// The folder user-dirs.dirs gives for key, else home / fallback.
+std::filesystem::path UserFolder(std::string_view key, const char* fallback) {
   const std::filesystem::path home = HomeFolder();
   std::filesystem::path config = home / ".config";
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
     config = xdg;
   }
-  std::optional<std::filesystem::path> documents;
+  std::optional<std::filesystem::path> named;
   std::ifstream dirs(config / "user-dirs.dirs");
   for (std::string line; std::getline(dirs, line);) {
-    if (auto folder = DocumentsLine(line, home)) {
-      documents = std::move(folder);
+    if (auto folder = FolderLine(line, key, home)) {
+      named = std::move(folder);
     }
   }
-  return documents ? *documents : home / "Documents";
+  return named ? *named : home / fallback;
+}
+
+} // namespace
+
+std::filesystem::path DocumentsFolder() {
+  return UserFolder("XDG_DOCUMENTS_DIR", "Documents");
+}
+
+std::filesystem::path PicturesFolder() {
+  return UserFolder("XDG_PICTURES_DIR", "Pictures");
+}
+
+std::filesystem::path FolderChooserStart(const std::filesystem::path& preferred) {
+  std::error_code ec;
+  for (const std::filesystem::path& folder : {preferred, PicturesFolder()}) {
+    if (!folder.empty() && std::filesystem::is_directory(folder, ec)) {
+      return folder;
+    }
+  }
+  return HomeFolder();
 }
 
 } // namespace lumicrate

@@ -1,4 +1,5 @@
-// The documents folder from user-dirs.dirs, as xdg-user-dir finds it.
+// The documents and pictures folders from user-dirs.dirs, as xdg-user-dir finds them, and where a
+// folder chooser opens.
 #include <gtest/gtest.h>
 
 #include "platform/UserFolders.h"
@@ -49,6 +50,25 @@ TEST_F(UserFoldersTest, FollowsXdgConfigHome) {
   ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   EXPECT_EQ(DocumentsFolder(), Home() / "Docs");
   ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(UserFoldersTest, AChooserOpensAtTheGivenFolderElsePicturesElseHome) {
+  const std::filesystem::path config = Home() / ".config";
+  std::filesystem::create_directories(config);
+  test::WriteBytes(config / "user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/画像\"\n");
+  EXPECT_EQ(PicturesFolder(), Home() / "画像");
+  const std::filesystem::path output = Home() / "out";
+  EXPECT_EQ(FolderChooserStart(output), Home()) << "neither the folder nor Pictures exists yet";
+  EXPECT_EQ(FolderChooserStart(""), Home());
+  std::filesystem::create_directories(Home() / "画像");
+  EXPECT_EQ(FolderChooserStart(output), Home() / "画像");
+  EXPECT_EQ(FolderChooserStart(""), Home() / "画像");
+  std::filesystem::create_directories(output);
+  EXPECT_EQ(FolderChooserStart(output), output);
+  test::WriteBytes(Home() / "file", "");
+  EXPECT_EQ(FolderChooserStart(Home() / "file"), Home() / "画像") << "a file is no folder";
+  std::filesystem::remove(config / "user-dirs.dirs");
+  EXPECT_EQ(PicturesFolder(), Home() / "Pictures");
 }
 
 } // namespace

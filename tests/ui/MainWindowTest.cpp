@@ -200,7 +200,8 @@ TEST_F(MainWindowTest, ADeclinedImportStoresTheFolderWithoutItsTrailingSeparator
     desktop.answers = {false};
     window.OnCommand(ui::MainWindow_CL::kCommandImportFolder);
     EXPECT_EQ(desktop.chooserTitles.back(), QStringLiteral("取り込みたい写真のあるフォルダを選択してください。"));
-    EXPECT_EQ(desktop.chooserInitialFolders.back(), QString());
+    EXPECT_EQ(desktop.chooserInitialFolders.back(), QString::fromStdString(Home().string()))
+        << "no Pictures folder: the home folder, never the working folder";
     EXPECT_EQ(Settings().GetString("APP_INFO", "OutputFolder", ""), c.stored);
     EXPECT_EQ(Settings().GetInt("APP_INFO", "OutputFormatType", 0), 13);
     EXPECT_EQ(Context().OutputFolder, c.stored);
@@ -216,16 +217,18 @@ TEST_F(MainWindowTest, ADeclinedImportStoresTheFolderWithoutItsTrailingSeparator
 }
 
 TEST_F(MainWindowTest, TheBrowseButtonOpensAtTheStoredFolderAndFillsTheField) {
-  Settings().WriteString("APP_INFO", "OutputFolder", "/stored/place");
+  const std::string stored = (scratch / "stored").string();
+  std::filesystem::create_directories(stored);
+  Settings().WriteString("APP_INFO", "OutputFolder", stored);
   Open();
   SetOutputField("/typed/elsewhere");
   desktop.folders = {QStringLiteral("/picked/out"), QString()};
   Control<ui::Button_CL>(kBrowseId).click();
   EXPECT_EQ(desktop.chooserTitles.back(), QStringLiteral("整理を行った写真の出力先フォルダを選択してください。"));
-  EXPECT_EQ(desktop.chooserInitialFolders.back(), QStringLiteral("/stored/place"));
+  EXPECT_EQ(desktop.chooserInitialFolders.back(), QString::fromStdString(stored));
   EXPECT_EQ(Control<ui::Edit_CL>(kEditId).text(), QStringLiteral("/picked/out"));
   EXPECT_EQ(TreeRoot()->text(0), QStringLiteral("/picked/out"));
-  EXPECT_EQ(Settings().GetString("APP_INFO", "OutputFolder", ""), "/stored/place") << "nothing is written";
+  EXPECT_EQ(Settings().GetString("APP_INFO", "OutputFolder", ""), stored) << "nothing is written";
 
   Control<ui::Button_CL>(kBrowseId).click();
   EXPECT_EQ(Control<ui::Edit_CL>(kEditId).text(), QStringLiteral("/picked/out")) << "a cancelled chooser";

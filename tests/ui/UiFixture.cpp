@@ -14,7 +14,10 @@ QApplication& UiApp() {
   static char name[] = "test_ui";
   static char* argv[] = {name, nullptr};
   static QApplication* app = [] {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // A test program started on an X display (see XSession::Launch) keeps its platform.
+    if (!std::getenv("LUMICRATE_TEST_ON_DISPLAY")) {
+      ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
     auto* created = new QApplication(argc, argv);
     ui::SetUpApplication(*created);
     return created;

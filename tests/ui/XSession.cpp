@@ -129,16 +129,18 @@ std::string XSession::Run(const std::string& command) const {
   return output;
 }
 
-pid_t XSession::Launch(const std::string& program, const std::string& argument) const {
+pid_t XSession::Launch(const std::string& program, const std::vector<std::string>& arguments) const {
   const std::string display = display_;
   return ForkChild([=] {
     ::setenv("DISPLAY", display.c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-    if (argument.empty()) {
-      ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    } else {
-      ::execl(program.c_str(), program.c_str(), argument.c_str(), static_cast<char*>(nullptr));
+    ::setenv("LUMICRATE_TEST_ON_DISPLAY", "1", 1);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) {
+      argv.push_back(const_cast<char*>(argument.c_str()));
     }
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
   });
 }
 
@@ -185,8 +187,13 @@ QRect XSession::WaitUntilSettled(unsigned long window) const {
 
 std::string XSession::Property(unsigned long window, const std::string& name) const {
   const std::string line = Run("xprop -id " + std::to_string(window) + " " + name);
-  const size_t equals = line.find(" = ");
-  return equals == std::string::npos ? std::string() : line.substr(equals + 3);
+  // "NAME(TYPE) = value", or "NAME(TYPE): value" for a window.
+  for (const std::string separator : {" = ", "): "}) {
+    if (const size_t at = line.find(separator); at != std::string::npos) {
+      return line.substr(at + separator.size());
+    }
+  }
+  return {};
 }
 
 } // namespace lumicrate::test

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace lumicrate::test {
 
@@ -20,7 +21,7 @@ public:
   // Runs a shell command on this display; its standard output.
   std::string Run(const std::string& command) const;
   // Starts a program on this display with the xcb platform; its pid.
-  pid_t Launch(const std::string& program, const std::string& argument = {}) const;
+  pid_t Launch(const std::string& program, const std::vector<std::string>& arguments = {}) const;
   // The program's visible window once it shows, 0 when none shows in time.
   unsigned long WaitForWindow(pid_t pid, const std::string& title) const;
   // A window's client rectangle and its frame's, as the window manager has placed them.

@@ -5,10 +5,15 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QListView>
 #include <QMessageBox>
+#include <QTreeView>
 #include <QUrl>
 
 #include "app/ActivityLog.h"
+#include "platform/UserFolders.h"
 
 namespace lumicrate::ui {
 namespace {
@@ -23,6 +28,19 @@ QMessageBox::Icon ToQt(BoxIcon icon) {
     break;
   }
   return QMessageBox::Information;
+}
+
+// The home folder, the Pictures folder and the folder the chooser opens at, each once.
+QList<QUrl> SidebarPlaces(const QString& start) {
+  QList<QUrl> places;
+  for (const QString& folder :
+       {QString::fromStdString(HomeFolder().string()), QString::fromStdString(PicturesFolder().string()), start}) {
+    const QUrl url = QUrl::fromLocalFile(folder);
+    if (!folder.isEmpty() && QFileInfo(folder).isDir() && !places.contains(url)) {
+      places.append(url);
+    }
+  }
+  return places;
 }
 
 QString BoxText(const QString& text) {
@@ -42,11 +60,26 @@ bool QtDesktop::AskYesNo(QWidget* owner, const QString& text, const QString& cap
 }
 
 std::optional<QString> QtDesktop::Choose(QWidget* owner, const QString& title, const QString& initialFolder) {
-  const QString folder = QFileDialog::getExistingDirectory(owner, title, initialFolder);
-  if (folder.isEmpty()) {
+  // The desktop's own chooser where its platform theme offers one (GTK, KDE, the portal);
+  // otherwise Qt's, which the steps below make readable.
+  QFileDialog dialog(owner, title, initialFolder);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  dialog.setSidebarUrls(SidebarPlaces(initialFolder));
+  // Every entry is a folder, so the size and type columns say nothing; the name takes their room.
+  if (auto* list = dialog.findChild<QTreeView*>()) {
+    list->header()->setSectionHidden(1, true);
+    list->header()->setSectionHidden(2, true);
+    list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  }
+  if (auto* sidebar = dialog.findChild<QListView*>(QStringLiteral("sidebar"))) {
+    sidebar->setMinimumWidth(sidebar->sizeHintForColumn(0) + 2 * sidebar->frameWidth() + 8);
+  }
+  dialog.resize(dialog.sizeHint().expandedTo(QSize(720, 440)));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return std::nullopt;
   }
-  return folder;
+  return dialog.selectedFiles().front();
 }
 
 void QtDesktop::OpenWithShell(const std::string& fileOrAddress) {

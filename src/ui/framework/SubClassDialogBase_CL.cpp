@@ -10,7 +10,17 @@
 
 namespace lumicrate::ui {
 
-SubClassDialogBase_CL::SubClassDialogBase_CL(QWidget* owner) : QDialog(owner) {}
+SubClassDialogBase_CL::SubClassDialogBase_CL(QWidget* owner) : QDialog(owner) {
+  UseDialogFrame(true);
+}
+
+void SubClassDialogBase_CL::UseDialogFrame(bool closeBox) {
+  Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (closeBox) {
+    flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  }
+  setWindowFlags(flags);
+}
 
 void SubClassDialogBase_CL::Initialise() {
   if (!initialised_) {

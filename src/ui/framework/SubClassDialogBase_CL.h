@@ -29,6 +29,9 @@ public:
   void Initialise();
 
   void SetText(const QString& text) { setWindowTitle(text); }
+  // The frame of a dialog: a caption, and a close box when closeBox is set. Never a minimise or
+  // maximise box: a dialog hidden on its own would leave its owner waiting behind nothing.
+  void UseDialogFrame(bool closeBox);
   Metrics LayoutMetrics() const;
   QRect ClientRect() const;
   int TextHeight(const QString& text) const;

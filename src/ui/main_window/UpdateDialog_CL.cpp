@@ -1,4 +1,4 @@
-// The dialog has a fixed size and only a close box besides its two buttons.
+// The dialog has a fixed size and, as every dialog, only a close box besides its two buttons.
 #include "ui/main_window/UpdateDialog_CL.h"
 
 namespace lumicrate::ui {
@@ -12,9 +12,7 @@ UpdateDialog_CL::UpdateDialog_CL(QString caption, QString text)
                    done(2);
                  }
                }),
-      caption_(std::move(caption)), text_(std::move(text)) {
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-}
+      caption_(std::move(caption)), text_(std::move(text)) {}
 
 void UpdateDialog_CL::OnInitDialog() {
   SetText(caption_);

@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QTimer>
 
 #include "ui/framework/Controls.h"
 
@@ -18,7 +19,7 @@ EasyProgress_CL::EasyProgress_CL(QString caption, bool cancelable)
                  }
                }),
       caption_(std::move(caption)), cancelable_(cancelable) {
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  UseDialogFrame(false);
 }
 
 EasyProgress_CL::~EasyProgress_CL() {
@@ -76,6 +77,20 @@ void EasyProgress_CL::keyPressEvent(QKeyEvent* event) {
 
 void EasyProgress_CL::closeEvent(QCloseEvent* event) {
   event->ignore();
+}
+
+void EasyProgress_CL::changeEvent(QEvent* event) {
+  SubClassDialogBase_CL::changeEvent(event);
+  // openbox offers minimising every dialog, whatever the dialog asks for, and takes the owner
+  // with it; both come back at once, so the completion box never shows on its own.
+  if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+    QTimer::singleShot(0, this, [this] {
+      if (QWidget* owner = parentWidget()) {
+        owner->window()->showNormal();
+      }
+      showNormal();
+    });
+  }
 }
 
 void EasyProgress_CL::resizeEvent(QResizeEvent* event) {

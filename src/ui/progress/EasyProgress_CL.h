@@ -45,6 +45,7 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
   void ShowText(const std::string& text) override;
   void ShowBar(int value) override;

@@ -40,7 +40,8 @@ void DialogAddUserExt_CL::OnInitDialog() {
 
   factory_.StackVertically({prompt, edit_}, 4, 4);
   const QRect field = edit.GetRectInParent();
-  resize(field.width() + 20, field.y() + 5 * TextHeight(QStringLiteral("M")));
+  // A fixed size: nothing in the dialog grows, so a window manager offers no maximising.
+  setFixedSize(field.width() + 20, field.y() + 5 * TextHeight(QStringLiteral("M")));
 
   const auto [set, cancel] = factory_.CreateOkCancel(this, QStringLiteral("\u3000\u3000設定\u3000\u3000"),
                                                      QStringLiteral("\u3000キャンセル\u3000"));

@@ -12,7 +12,7 @@ class FolderSelectDialog_CL {
 public:
   explicit FolderSelectDialog_CL(FolderChooser& chooser) : chooser_(chooser) {}
 
-  // Where the chooser opens; empty for its own default.
+  // Where the chooser opens when it is a folder; empty for the Pictures or home folder.
   void SetInitialFolder(const QString& folder) { initialFolder_ = folder; }
   // True with path set when a folder was chosen; false, path untouched, when cancelled.
   bool Browse(QWidget* owner, const QString& title, QString& path);

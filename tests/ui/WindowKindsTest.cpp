@@ -1,0 +1,194 @@
+// Each kind of window the program shows, as its flags ask the window manager and as openbox then
+// treats it: the main window a normal window; the progress window a caption alone; every
+// dialog transient for its owner, with a close box and never a minimise or maximise box.
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <semaphore>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+#include "app/AppContext.h"
+#include "app/Inifile_CL.h"
+#include "ui/MainWindowFixture.h"
+#include "ui/WhenModal.h"
+#include "ui/XSession.h"
+#include "ui/framework/QtDesktop.h"
+#include "ui/main_window/UpdateDialog_CL.h"
+#include "ui/progress/EasyProgress_CL.h"
+#include "ui/settings/DialogAddUserExt_CL.h"
+#include "ui/settings/PropAppVersion_CL.h"
+#include "ui/settings/PropertySheetBuilder.h"
+
+namespace lumicrate::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr Qt::WindowFlags kBoxes = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
+
+// A progress window whose run waits until the window goes.
+class WaitingProgress : public ui::EasyProgress_CL {
+public:
+  WaitingProgress() : EasyProgress_CL(QStringLiteral("写真の取り込み中"), false) {}
+  ~WaitingProgress() override {
+    release_.release();
+    Join();
+  }
+
+protected:
+  int Run(int, int) override {
+    release_.acquire();
+    return 0;
+  }
+  void Finished(int) override { CloseFromWorker(); }
+
+private:
+  std::binary_semaphore release_{0};
+};
+
+// The dialogs of the program over one owner, each built and shown as the program shows it.
+struct EveryDialog {
+  explicit EveryDialog(QWidget& owner) : version(Settings(), desktop), sheet(Settings()) {
+    update.setParent(&owner, update.windowFlags());
+    update.Initialise();
+    add.setParent(&owner, add.windowFlags());
+    add.Initialise();
+    sheet.AddPage(version, QStringLiteral("バージョン情報"));
+    sheet.SetText(QStringLiteral("バージョン情報"));
+    sheet.setParent(&owner, sheet.windowFlags());
+    sheet.Initialise();
+    progress.setParent(&owner, progress.windowFlags());
+    progress.Initialise();
+  }
+  ScriptedDesktop desktop;
+  ui::UpdateDialog_CL update{QStringLiteral("ルミクレートのアップデート。"), QStringLiteral("新しい版があります。")};
+  ui::DialogAddUserExt_CL add;
+  ui::PropAppVersion_CL version;
+  ui::PropertySheetBuilder sheet;
+  WaitingProgress progress;
+};
+
+class WindowKindsTest : public MainWindowTest {};
+
+TEST_F(WindowKindsTest, TheFlagsAskForACaptionAloneOrACloseBoxAndNeverMinimiseOrMaximise) {
+  ui::MainWindow_CL& window = Open();
+  EXPECT_EQ(window.windowType(), Qt::Window);
+  EveryDialog dialogs(window);
+  const struct {
+    const char* name;
+    QWidget& widget;
+    bool closeBox;
+  } kinds[] = {
+      {"progress", dialogs.progress, false},
+      {"update notice", dialogs.update, true},
+      {"add dialog", dialogs.add, true},
+      {"settings sheet", dialogs.sheet, true},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    const Qt::WindowFlags flags = kind.widget.windowFlags();
+    EXPECT_EQ(kind.widget.windowType(), Qt::Dialog);
+    EXPECT_EQ(kind.widget.parentWidget(), &window) << "transient for its owner";
+    EXPECT_FALSE(flags & kBoxes);
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << "only the boxes asked for";
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    EXPECT_EQ(static_cast<bool>(flags & Qt::WindowCloseButtonHint), kind.closeBox);
+    EXPECT_EQ(static_cast<bool>(flags & Qt::WindowSystemMenuHint), kind.closeBox);
+    kind.widget.show();
+    QApplication::processEvents();
+    EXPECT_EQ(kind.widget.minimumSize(), kind.widget.maximumSize()) << "a fixed size, nothing to maximise";
+    kind.widget.hide();
+  }
+  // The message boxes are Qt's own, with their owner.
+  WhenModal<QMessageBox>([&](QMessageBox& box) {
+    EXPECT_EQ(box.parentWidget(), &window);
+    EXPECT_FALSE(box.windowFlags() & kBoxes);
+    box.accept();
+  });
+  ui::QtDesktop().Inform(&window, QStringLiteral("写真の取り込みが完了しました。"), QStringLiteral("お知らせ"),
+                         ui::BoxIcon::Information);
+}
+
+// Run by the test below in a process of its own on its X display: shows every dialog over an
+// owner, the progress window modally last, until the test ends the process.
+TEST_F(WindowKindsTest, DISABLED_ShowsEveryKindOnTheDisplay) {
+  QWidget owner;
+  owner.setWindowTitle(QStringLiteral("ルミクレート"));
+  owner.resize(600, 400);
+  owner.show();
+  EveryDialog dialogs(owner);
+  dialogs.update.show();
+  dialogs.add.show();
+  dialogs.sheet.show();
+  auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("お知らせ"), QStringLiteral("テスト"),
+                              QMessageBox::Ok, &owner);
+  box->show();
+  dialogs.progress.DoModal(&owner);
+}
+
+std::vector<unsigned> MotifHints(const std::string& text) {
+  std::vector<unsigned> values;
+  std::istringstream in(text);
+  for (std::string value; std::getline(in, value, ',');) {
+    values.push_back(static_cast<unsigned>(std::stoul(value, nullptr, 16)));
+  }
+  return values;
+}
+
+TEST_F(WindowKindsTest, OpenboxOffersNoMaximisingOfAnyDialogAndTheProgressWindowComesBackFromMinimising) {
+  std::string why;
+  const auto x = XSession::Start(why);
+  if (!x) {
+    GTEST_SKIP() << "needs Xvfb and openbox: " << why;
+  }
+  char self[4096] = {};
+  ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  const pid_t child = x->Launch(
+      self, {"--gtest_also_run_disabled_tests", "--gtest_filter=WindowKindsTest.DISABLED_ShowsEveryKindOnTheDisplay"});
+  const unsigned long owner = x->WaitForWindow(child, "ルミクレート");
+  const unsigned long progress = x->WaitForWindow(child, "写真の取り込み中");
+  ASSERT_NE(progress, 0u);
+  x->WaitUntilSettled(progress);
+  // What the window asks for: _MOTIF_WM_HINTS functions, which Mutter and KWin follow
+  // (resize 0x2, move 0x4, minimise 0x8, maximise 0x10, close 0x20).
+  const struct {
+    const char* title;
+    bool closeBox;
+  } kinds[] = {{"写真の取り込み中", false},
+               {"ルミクレートのアップデート。", true},
+               {"拡張子の追加", true},
+               {"バージョン情報", true},
+               {"お知らせ", true}};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.title);
+    const unsigned long window = x->WaitForWindow(child, kind.title);
+    ASSERT_NE(window, 0u);
+    EXPECT_NE(x->Property(window, "WM_TRANSIENT_FOR").find("window id"), std::string::npos);
+    const std::string allowed = x->Property(window, "_NET_WM_ALLOWED_ACTIONS");
+    EXPECT_NE(allowed.find("_NET_WM_ACTION_MOVE"), std::string::npos) << allowed;
+    EXPECT_EQ(allowed.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << allowed;
+    EXPECT_EQ(allowed.find("_NET_WM_ACTION_RESIZE"), std::string::npos) << allowed;
+    const std::vector<unsigned> motif = MotifHints(x->Property(window, "_MOTIF_WM_HINTS"));
+    ASSERT_GE(motif.size(), 2u);
+    EXPECT_TRUE(motif[0] & 0x1) << "the functions are given";
+    EXPECT_FALSE(motif[1] & (0x8 | 0x10)) << "neither minimise nor maximise";
+    EXPECT_EQ(static_cast<bool>(motif[1] & 0x20), kind.closeBox);
+  }
+
+  // openbox lets a person minimise any dialog, whatever it asks for; the progress window and its
+  // owner then come back at once.
+  x->Run("xdotool windowminimize " + std::to_string(progress));
+  std::this_thread::sleep_for(1500ms);
+  for (const unsigned long window : {owner, progress}) {
+    EXPECT_EQ(x->Property(window, "_NET_WM_STATE").find("_NET_WM_STATE_HIDDEN"), std::string::npos);
+    EXPECT_NE(x->Run("xwininfo -id " + std::to_string(window)).find("IsViewable"), std::string::npos);
+  }
+  ::kill(child, SIGTERM);
+  WaitChildFor(child, 5000);
+}
+
+} // namespace
+} // namespace lumicrate::test
