@@ -64,9 +64,8 @@ capture() {
 write_settings '[APP_INFO]' "OutputFolder=$output" '[VERSION]' 'notify=1'
 start_program
 main=$(find_window 'ルミクレート')
-# Wide enough for the whole connection hint, which the narrowest window cuts off.
-xdotool windowmove "$main" 40 40 windowsize "$main" 700 560
-sleep 0.5
+# The first start, at its default size and place.
+capture "$main" first-start
 
 # The folder command: the chooser takes the card's path, then the question and the run.
 xdotool windowactivate --sync "$main" key alt+f Return
@@ -83,6 +82,23 @@ done_box=$(find_window 'お知らせ')
 xdotool windowactivate --sync "$done_box" key Return
 # After the run the album can be generated, and the example tree shows the output folder.
 capture "$main" main-window
+kill "$program"
+wait "$program" 2>/dev/null || true
+
+# A run that fails: the output folder lies below a file, so not one photo can be copied.
+printf 'a file' >"$work/blocked"
+write_settings '[APP_INFO]' "OutputFolder=$work/blocked/写真" '[VERSION]' 'notify=1'
+start_program
+main=$(find_window 'ルミクレート')
+xdotool windowactivate --sync "$main" key alt+f Return
+sleep 1.5
+xdotool type --delay 20 "$root/samples/card"
+xdotool key Return
+question=$(find_window '写真＆動画の取り込みの開始')
+xdotool windowactivate --sync "$question" key Return
+failed=$(find_window 'お知らせ')
+capture "$failed" failed-run
+xdotool windowactivate --sync "$failed" key Return
 kill "$program"
 wait "$program" 2>/dev/null || true
 
@@ -110,6 +126,10 @@ sheet=$(find_window 'アプリ設定')
 tabs=(settings-app settings-photo settings-movie settings-sound settings-version)
 for i in "${!tabs[@]}"; do
   ((i == 0)) || xdotool key --window "$sheet" ctrl+Tab
+  if [[ ${tabs[$i]} == settings-photo ]]; then
+    # A selected row, as a person sees the one a right click acts on.
+    xdotool mousemove --window "$sheet" 200 170 click 1
+  fi
   capture "$sheet" "${tabs[$i]}"
 done
 

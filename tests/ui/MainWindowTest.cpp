@@ -114,7 +114,9 @@ TEST_F(MainWindowTest, ControlsFollowTheLayoutRuleAtAnySize) {
     EXPECT_EQ(Control<QWidget>(kGroupId).geometry(), QRect(cw / 2, a, m.width - cw, 10 * ch));
     EXPECT_EQ(edit, QRect(cw, a + ch, m.width - 96, browse.height()));
     EXPECT_EQ(browse.topLeft(), QPoint(edit.x() + edit.width() + cw, edit.y()));
-    EXPECT_EQ(Control<QWidget>(kLabelId).pos(), QPoint(cw, a + browse.height() * 5 / 2));
+    const QRect label = Control<QWidget>(kLabelId).geometry();
+    EXPECT_EQ(label.topLeft(), QPoint(cw, std::min(a + browse.height() * 5 / 2, a + 4 * ch - label.height())));
+    EXPECT_LE(label.bottom(), a + 4 * ch - 1) << "the label stays above the tree";
     EXPECT_EQ(Control<QWidget>(kTreeId).geometry(), QRect(cw, a + 4 * ch, m.width - 96, 5 * ch));
     EXPECT_EQ(Control<QWidget>(kHintId).pos(), QPoint(cw, a + 14 * ch));
     EXPECT_EQ(Control<QWidget>(kHintId).width(), std::min(640, m.width - cw - cw / 2));

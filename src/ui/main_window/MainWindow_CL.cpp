@@ -180,7 +180,8 @@ void MainWindow_CL::Layout() {
   outputEdit_->Move(m.cw, a + m.ch);
   outputEdit_->Resize(m.width - 96, browseButton_->Height());
   browseButton_->Move(outputEdit_->x() + outputEdit_->Width() + m.cw, outputEdit_->y());
-  formatLabel_->Move(m.cw, a + browseButton_->Height() * 5 / 2);
+  // Below the field as the rule says, but never over the tree when the button is tall for ch.
+  formatLabel_->Move(m.cw, std::min(a + browseButton_->Height() * 5 / 2, a + 4 * m.ch - formatLabel_->Height()));
   exampleTree_->Move(m.cw, a + 4 * m.ch);
   exampleTree_->Resize(m.width - 96, 5 * m.ch);
   connectHint_->Move(m.cw, a + 14 * m.ch);
