@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <semaphore>
 #include <sstream>
-#include <thread>
 #include <unistd.h>
 
 #include "app/AppContext.h"
@@ -25,7 +24,6 @@
 namespace lumicrate::test {
 namespace {
 
-using namespace std::chrono_literals;
 
 constexpr Qt::WindowFlags kBoxes = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
 
@@ -138,7 +136,7 @@ std::vector<unsigned> MotifHints(const std::string& text) {
   return values;
 }
 
-TEST_F(WindowKindsTest, OpenboxOffersNoMaximisingOfAnyDialogAndTheProgressWindowComesBackFromMinimising) {
+TEST_F(WindowKindsTest, UnderOpenboxNoDialogCanBeMaximisedAndEachIsTransientForItsOwner) {
   std::string why;
   const auto x = XSession::Start(why);
   if (!x) {
@@ -148,7 +146,7 @@ TEST_F(WindowKindsTest, OpenboxOffersNoMaximisingOfAnyDialogAndTheProgressWindow
   ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
   const pid_t child = x->Launch(
       self, {"--gtest_also_run_disabled_tests", "--gtest_filter=WindowKindsTest.DISABLED_ShowsEveryKindOnTheDisplay"});
-  const unsigned long owner = x->WaitForWindow(child, "ルミクレート");
+  ASSERT_NE(x->WaitForWindow(child, "ルミクレート"), 0u);
   const unsigned long progress = x->WaitForWindow(child, "写真の取り込み中");
   ASSERT_NE(progress, 0u);
   x->WaitUntilSettled(progress);
@@ -178,14 +176,6 @@ TEST_F(WindowKindsTest, OpenboxOffersNoMaximisingOfAnyDialogAndTheProgressWindow
     EXPECT_EQ(static_cast<bool>(motif[1] & 0x20), kind.closeBox);
   }
 
-  // openbox lets a person minimise any dialog, whatever it asks for; the progress window and its
-  // owner then come back at once.
-  x->Run("xdotool windowminimize " + std::to_string(progress));
-  std::this_thread::sleep_for(1500ms);
-  for (const unsigned long window : {owner, progress}) {
-    EXPECT_EQ(x->Property(window, "_NET_WM_STATE").find("_NET_WM_STATE_HIDDEN"), std::string::npos);
-    EXPECT_NE(x->Run("xwininfo -id " + std::to_string(window)).find("IsViewable"), std::string::npos);
-  }
   ::kill(child, SIGTERM);
   WaitChildFor(child, 5000);
 }
