@@ -51,7 +51,7 @@ void MyFindFile_CL::FileFound(const std::filesystem::path& folder, const std::st
     return;
   }
   CandidateFile candidate;
-  candidate.path = std::move(path);
+  candidate.path = std::move(path).native();
   candidates_.push_back(std::move(candidate));
 }
 

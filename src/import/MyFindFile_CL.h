@@ -26,7 +26,9 @@ struct CandidateFile {
   bool dated = false;
   // Whether the file gets a date, as told before its contents are read (by MarkDatable).
   bool datable = false;
-  std::filesystem::path path;
+  // Its text alone: a card holds many files, and a path object holds each of its folders' names
+  // again.
+  std::string path;
   std::int64_t size = 0;
   std::uint64_t quickHash = 0;
 };

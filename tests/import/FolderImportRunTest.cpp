@@ -199,9 +199,9 @@ TEST_F(FolderImportRunTest, AFailedCopyEndsTheRunAtThatFile) {
   ImportReport report;
   EXPECT_EQ(Run(card, output, progress, report), HResultFromWin32(267));
   EXPECT_EQ(NewLogLines(),
-            (std::vector<std::string>{"入力ファイルの数   = 5", "ファイルのコピーに失敗しました。 0x8007010b",
-                                      "コピー元 = " + order[2].path.string(),
-                                      "コピー先 = " + (blocked / order[2].path.filename()).string()}));
+            (std::vector<std::string>{
+                "入力ファイルの数   = 5", "ファイルのコピーに失敗しました。 0x8007010b", "コピー元 = " + order[2].path,
+                "コピー先 = " + (blocked / std::filesystem::path(order[2].path).filename()).string()}));
   EXPECT_EQ(report.copiedFiles, 2);
   EXPECT_EQ(report.failedSource, order[2].path);
   EXPECT_EQ(progress.GetPosition(), 2);
@@ -215,7 +215,7 @@ std::vector<std::string> ListingOrder(AppContext& context, const std::filesystem
   finder.Walk(card, true);
   std::vector<std::string> paths;
   for (const CandidateFile& file : found) {
-    paths.push_back(file.path.string());
+    paths.push_back(file.path);
   }
   return paths;
 }
