@@ -65,7 +65,8 @@ void ArrivalHandler_CL::OnVolumesChanged(const VolumeChange& change) {
   const Volume& volume = change.arrived.front();
   const std::string drive = volume.mountPoint.string();
   ActivityLog::Trace(drive + "ドライブ");
-  context_.SelectDrive(volume.mountPoint, volume.productName);
+  // Described only once taken, so that a failed description is traced after the drive it is of.
+  context_.SelectDrive(volume.mountPoint, mounts_.ProductNameOf(volume));
   starter_.StartImport();
 }
 
