@@ -23,7 +23,7 @@ ArrivalHandler_CL::ArrivalHandler_CL(AppContext& context, ImportStarter& starter
     : context_(context), starter_(starter), mounts_(mounts), usb_(usb), devices_(devices) {}
 
 void ArrivalHandler_CL::LookAtStart() {
-  devices_.Request(false);
+  devices_.Request(false, false);
 }
 
 void ArrivalHandler_CL::OnMountTableChanged() {

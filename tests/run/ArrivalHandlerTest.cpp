@@ -209,9 +209,9 @@ TEST_F(ArrivalHandlerTest, AnIPhoneStartsAnImportOnlyWhenItComesFromAbsent) {
   EXPECT_EQ(starter.started.size(), 1u);
   const std::string log = LogText();
   EXPECT_EQ(Count(log, " : DBT_DEVNODES_CHANGED\r\n"), 4);
-  // Each look (the first one and four more) lists the devices twice: once for the log, once to
-  // find the iPhone; the run lists them once.
-  EXPECT_EQ(Count(log, " : DeviceCount = ") - listedBefore, 2 * 5 + 1);
+  // The first look lists the devices once; each of the four after a change twice: once for the
+  // log, once to find the iPhone. The run lists them once.
+  EXPECT_EQ(Count(log, " : DeviceCount = ") - listedBefore, 1 + 2 * 4 + 1);
 }
 
 TEST_F(ArrivalHandlerTest, AnIPhoneConnectedDuringAnImportIsNotImportedAfter) {

@@ -226,8 +226,8 @@ TEST_F(CardWindowTest, TwoCardsInOneChangeAndAPlainDiskStartNothing) {
 TEST_F(ArrivalWindowTest, AnIPhoneThatArrivesIsImportedAfterYes) {
   MakePhoto(camera / "DCIM/100APPLE/IMG_0001.JPG", "2023:07:14 09:05:03", 1);
   OpenWindow();
-  // The first look, at the start, finds nothing connected.
-  ASSERT_TRUE(WaitFor([&] { return Logged("DeviceCount = 0") == 2; }));
+  // The first look, at the start, lists the devices once and finds nothing connected.
+  ASSERT_TRUE(WaitFor([&] { return Logged("DeviceCount = 0") == 1; }));
   plugged = true;
   desktop.answers = {true};
   usb.Announce("add");
@@ -253,7 +253,8 @@ TEST_F(ArrivalWindowTest, AnIPhoneConnectedBeforeTheStartIsNotOffered) {
   OpenWindow();
   ASSERT_TRUE(WaitFor([] { return Context().IPhonePresent == 1; }));
   usb.Announce("add");
-  ASSERT_TRUE(WaitFor([&] { return Logged("DBT_DEVNODES_CHANGED") == 1 && Logged("DeviceCount = 1") == 4; }));
+  // One listing at the start, two after the change.
+  ASSERT_TRUE(WaitFor([&] { return Logged("DBT_DEVNODES_CHANGED") == 1 && Logged("DeviceCount = 1") == 3; }));
   Settle();
   EXPECT_TRUE(desktop.Boxes().empty());
 }
