@@ -1,6 +1,6 @@
 // One thread for the program's life, asleep between looks. A look after a change enumerates
 // twice, as the device-change handling always has: once for the log's list of devices, once to
-// find the iPhone.
+// find the device to import from.
 #include "device/DeviceWatch_CL.h"
 
 #include "device/PortableDeviceManager_CL.h"
@@ -55,7 +55,7 @@ void DeviceWatch_CL::Loop() {
       PortableDeviceManager_CL listed(query.extraDevices);
       listed.EnumerateDevices();
     }
-    IPhoneScan scan = ScanForIPhone(query);
+    DeviceScan scan = ScanForDevice(query);
     lock.lock();
     results_.push_back({std::move(scan), ready});
     lock.unlock();

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "device/DeviceQuery.h"
-#include "device/IPhoneScan.h"
+#include "device/DeviceScan.h"
 
 namespace lumicrate {
 
@@ -27,7 +27,7 @@ public:
   // What one look found, and whether the program was ready for an import at every request the
   // look answers: a device that came during an import must not start one when it ends.
   struct Look {
-    IPhoneScan scan;
+    DeviceScan scan;
     bool readyWhenAsked = false;
   };
 

@@ -39,7 +39,7 @@ void ArrivalHandler_CL::OnUsbReadable() {
 void ArrivalHandler_CL::OnDevicesLooked() {
   // One at a time: an import started by one look runs a loop that may take the next ones.
   while (const std::optional<DeviceWatch_CL::Look> look = devices_.TakeResult()) {
-    OnIPhoneScanned(look->scan, look->readyWhenAsked);
+    OnDeviceScanned(look->scan, look->readyWhenAsked);
   }
 }
 
@@ -75,10 +75,10 @@ void ArrivalHandler_CL::OnDevicesChanged() {
   devices_.Request(context_.ReadyForImport != 0);
 }
 
-void ArrivalHandler_CL::OnIPhoneScanned(const IPhoneScan& scan, bool readyWhenAsked) {
-  const bool wasPresent = context_.IPhonePresent != 0;
-  context_.ApplyIPhoneScan(scan);
-  if (readyWhenAsked && context_.ReadyForImport && !wasPresent && context_.IPhonePresent) {
+void ArrivalHandler_CL::OnDeviceScanned(const DeviceScan& scan, bool readyWhenAsked) {
+  const bool wasPresent = context_.DevicePresent != 0;
+  context_.ApplyDeviceScan(scan);
+  if (readyWhenAsked && context_.ReadyForImport && !wasPresent && context_.DevicePresent) {
     context_.Mode = ImportMode::Device;
     context_.SourceFolder.clear();
     starter_.StartImport();

@@ -1,7 +1,7 @@
-// Cards and iPhones arriving: what the context is told, when an import starts, and the log and
-// trace lines of each event. The iPhone is the directory camera, plugged in and out by changing
-// what the device looks see; USB events come from a pipe; the cards' drives are described by a
-// sysfs tree made in the test.
+// Cards and devices arriving: what the context is told, when an import starts, and the log and
+// trace lines of each event. The device is the directory camera standing in for an iPhone,
+// plugged in and out by changing what the device looks see; USB events come from a pipe; the
+// cards' drives are described by a sysfs tree made in the test.
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -56,7 +56,7 @@ protected:
     DeviceTest::SetUp();
     context.OutputFolder = dir / "out";
     starter.context = &context;
-    query = CameraQuery();
+    query = {"", {test::StandIn(test::kIPhoneModel, camera.Path())}};
     // A USB card reader, whose card is the volume of device number 8:17.
     sys.Disk("devices/pci0/usb1/1-1/host6/block/sdb", "0", "Generic", "Card Reader");
     sys.Partition("devices/pci0/usb1/1-1/host6/block/sdb/sdb1", "8:17");
@@ -79,7 +79,7 @@ protected:
   }
   DeviceQuery Query() {
     const std::lock_guard lock(mutex);
-    return plugged ? query : DeviceQuery{test::kCameraDescription, {}};
+    return plugged ? query : DeviceQuery{};
   }
   void Plug(bool in) {
     const std::lock_guard lock(mutex);
@@ -171,7 +171,7 @@ TEST_F(ArrivalHandlerTest, RemovalIsOnlyLoggedAndTraced) {
   EXPECT_EQ(context.SourceFolder, "/home/u/photos");
 }
 
-TEST_F(ArrivalHandlerTest, AnIPhoneStartsAnImportOnlyWhenItComesFromAbsent) {
+TEST_F(ArrivalHandlerTest, ADeviceStartsAnImportOnlyWhenItComesFromAbsent) {
   AddPhoto("DCIM/100APPLE/IMG_0001.JPG", "2023:07:14 09:05:03", 1, test::LocalTime(2023, 7, 14));
   starter.deviceQuery = &query;
   const int listedBefore = Count(LogText(), " : DeviceCount = ");
@@ -183,7 +183,7 @@ TEST_F(ArrivalHandlerTest, AnIPhoneStartsAnImportOnlyWhenItComesFromAbsent) {
     ASSERT_TRUE(looked.wait_for(lock, std::chrono::seconds(20), [&] { return looks == 1; }));
   }
   handler.OnDevicesLooked();
-  ASSERT_EQ(context.IPhonePresent, 1);
+  ASSERT_EQ(context.DevicePresent, 1);
   EXPECT_TRUE(starter.started.empty());
   testing::internal::CaptureStdout();
   Announce("add");
@@ -193,7 +193,7 @@ TEST_F(ArrivalHandlerTest, AnIPhoneStartsAnImportOnlyWhenItComesFromAbsent) {
   Announce("bind");
   Plug(false);
   Announce("remove");
-  EXPECT_EQ(context.IPhonePresent, 0);
+  EXPECT_EQ(context.DevicePresent, 0);
   Plug(true);
   Announce("add");
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
@@ -210,11 +210,11 @@ TEST_F(ArrivalHandlerTest, AnIPhoneStartsAnImportOnlyWhenItComesFromAbsent) {
   const std::string log = LogText();
   EXPECT_EQ(Count(log, " : DBT_DEVNODES_CHANGED\r\n"), 4);
   // The first look lists the devices once; each of the four after a change twice: once for the
-  // log, once to find the iPhone. The run lists them once.
+  // log, once to find the device. The run lists them once.
   EXPECT_EQ(Count(log, " : DeviceCount = ") - listedBefore, 1 + 2 * 4 + 1);
 }
 
-TEST_F(ArrivalHandlerTest, AnIPhoneConnectedDuringAnImportIsNotImportedAfter) {
+TEST_F(ArrivalHandlerTest, ADeviceConnectedDuringAnImportIsNotImportedAfter) {
   // The look it asks for ends during the import, or only after it.
   for (const bool lookEndsDuring : {true, false}) {
     Plug(false);
@@ -235,7 +235,7 @@ TEST_F(ArrivalHandlerTest, AnIPhoneConnectedDuringAnImportIsNotImportedAfter) {
     handler.OnVolumesChanged({{{"/media/u/EOS", "8:17"}}, {}});
     starter.during = nullptr;
     handler.OnDevicesLooked();
-    EXPECT_EQ(context.IPhonePresent, 1);
+    EXPECT_EQ(context.DevicePresent, 1);
     Announce("add");
     ASSERT_EQ(starter.started.size(), 1u) << lookEndsDuring;
     EXPECT_EQ(starter.started[0].mode, ImportMode::Drive);
