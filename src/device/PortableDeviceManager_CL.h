@@ -23,7 +23,7 @@ namespace lumicrate {
 // Linux desktop that is usually the file manager's own camera mount.
 inline constexpr char kDeviceInUseHint[] =
     "デバイスを他のプログラムが使用中です。ファイルマネージャーでこのデバイスを取り外す（マウントを解除する）か、"
-    "「gio mount -s gphoto2」を実行してから、もう一度お試しください。";
+    "「gio mount -s gphoto2」（MTPのスマートフォンは「gio mount -s mtp」）を実行してから、もう一度お試しください。";
 bool IsDeviceInUse(HRESULT result);
 
 // The id of the tree's root object.
