@@ -46,4 +46,10 @@ void AppContext::SelectDrive(const std::filesystem::path& mountPoint, const std:
   DeviceName = productName + "(" + mountPoint.string() + ")";
 }
 
+void AppContext::SelectFolder(const std::filesystem::path& folder) {
+  Mode = ImportMode::Folder;
+  SourceFolder = folder;
+  DeviceName = "フォルダ指定";
+}
+
 } // namespace lumicrate

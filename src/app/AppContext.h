@@ -38,6 +38,9 @@ public:
   // An import from the drive mounted at mountPoint: Mode Drive, that folder as the source, and
   // "product(mount point)" as the name the question shows.
   void SelectDrive(const std::filesystem::path& mountPoint, const std::string& productName);
+  // An import from a folder the person chose: Mode Folder, that folder as the source, and
+  // "フォルダ指定" as the name.
+  void SelectFolder(const std::filesystem::path& folder);
 
   // A camera or phone present: 1 while the last look found one to import from.
   std::int32_t DevicePresent = 0;

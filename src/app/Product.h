@@ -4,6 +4,8 @@
 
 namespace lumicrate {
 
+// The program's name as the person sees it: window captions, notifications, album pages.
+inline constexpr const char* kProgramTitle = "ルミクレート";
 inline constexpr const char* kProductHost = "lumicrate.example";
 inline constexpr const char* kProductAddress = "https://lumicrate.example/Lumicrate";
 // The support site that the version page and the album's footer lead to.

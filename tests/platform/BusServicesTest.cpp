@@ -4,20 +4,14 @@
 #include <gio/gunixfdlist.h>
 #include <gtest/gtest.h>
 #include <mutex>
-#include <poll.h>
-#include <unistd.h>
 
 #include "platform/DesktopSeams.h"
-#include "platform/FileDescriptor.h"
 #include "platform/SleepInhibitor_CL.h"
 #include "support/TestBus.h"
 
 namespace lumicrate {
 namespace {
 
-constexpr char kLogind[] = R"(<node><interface name="org.freedesktop.login1.Manager">
-  <method name="Inhibit"><arg type="s" direction="in"/><arg type="s" direction="in"/><arg type="s" direction="in"/>
-    <arg type="s" direction="in"/><arg type="h" direction="out"/></method></interface></node>)";
 constexpr char kNotifications[] = R"(<node><interface name="org.freedesktop.Notifications">
   <method name="Notify"><arg type="s" direction="in"/><arg type="u" direction="in"/><arg type="s" direction="in"/>
     <arg type="s" direction="in"/><arg type="s" direction="in"/><arg type="as" direction="in"/>
@@ -32,44 +26,22 @@ protected:
     }
   }
 
-  // Whether the far end of the lock logind handed out has been closed by everyone.
-  bool Released() const {
-    pollfd fd{lockEnd.Get(), POLLIN, 0};
-    return ::poll(&fd, 1, 1000) == 1 && (fd.revents & POLLHUP);
-  }
-
   test::TestBus bus;
   std::mutex mutex;
   std::vector<std::string> calls;
-  FileDescriptor lockEnd;
 };
 
 TEST_F(BusServicesTest, TheSleepLockIsHeldUntilTheInhibitorGoes) {
-  test::BusService logind(bus.Address(), "org.freedesktop.login1", "/org/freedesktop/login1", kLogind,
-                          [&](const std::string& method, GVariant* parameters, GUnixFDList* fds) {
-                            const gchar *what, *who, *why, *mode;
-                            g_variant_get(parameters, "(&s&s&s&s)", &what, &who, &why, &mode);
-                            int ends[2];
-                            EXPECT_EQ(::pipe(ends), 0);
-                            const std::lock_guard lock(mutex);
-                            calls.push_back(method + " " + what + " " + who + " " + why + " " + mode);
-                            lockEnd.Reset(ends[0]);
-                            const int index = g_unix_fd_list_append(fds, ends[1], nullptr);
-                            ::close(ends[1]);
-                            return g_variant_new("(h)", index);
-                          });
+  const test::LogindStandIn logind(bus.Address());
   ASSERT_TRUE(logind.Ready());
   const test::ScopedBusAddress address(bus.Address());
   {
     const SleepInhibitor_CL inhibitor("ルミクレート", "写真の取り込み中");
     EXPECT_TRUE(inhibitor.Held());
-    const std::lock_guard lock(mutex);
-    EXPECT_EQ(calls, std::vector<std::string>{"Inhibit sleep ルミクレート 写真の取り込み中 block"});
-    ASSERT_TRUE(lockEnd.Valid());
-    pollfd fd{lockEnd.Get(), POLLIN, 0};
-    EXPECT_EQ(::poll(&fd, 1, 0), 0) << "the lock is let go only when the run ends";
+    EXPECT_EQ(logind.Calls(), std::vector<std::string>{"sleep ルミクレート 写真の取り込み中 block"});
+    EXPECT_TRUE(logind.Held()) << "the lock is let go only when the run ends";
   }
-  EXPECT_TRUE(Released());
+  EXPECT_TRUE(logind.Released());
 }
 
 TEST_F(BusServicesTest, ANotificationReachesTheService) {

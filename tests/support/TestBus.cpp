@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <future>
 #include <gio/gunixfdlist.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include "support/TestSupport.h"
@@ -27,6 +28,10 @@ constexpr char kConfig[] = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-
   </policy>
 </busconfig>
 )";
+
+constexpr char kLogind[] = R"(<node><interface name="org.freedesktop.login1.Manager">
+  <method name="Inhibit"><arg type="s" direction="in"/><arg type="s" direction="in"/><arg type="s" direction="in"/>
+    <arg type="s" direction="in"/><arg type="h" direction="out"/></method></interface></node>)";
 
 } // namespace
 
@@ -143,6 +148,41 @@ void BusService::MethodCall(GDBusConnection*, const gchar*, const gchar*, const 
   GVariant* reply = static_cast<BusService*>(self)->handler_(method, parameters, fds);
   g_dbus_method_invocation_return_value_with_unix_fd_list(invocation, reply, fds);
   g_object_unref(fds);
+}
+
+LogindStandIn::LogindStandIn(const std::string& address)
+    : service_(address, "org.freedesktop.login1", "/org/freedesktop/login1", kLogind,
+               [this](const std::string&, GVariant* parameters, GUnixFDList* fds) {
+                 const gchar *what, *who, *why, *mode;
+                 g_variant_get(parameters, "(&s&s&s&s)", &what, &who, &why, &mode);
+                 int ends[2];
+                 EXPECT_EQ(::pipe(ends), 0);
+                 const std::lock_guard lock(mutex_);
+                 calls_.push_back(std::string(what) + " " + who + " " + why + " " + mode);
+                 lockEnd_.Reset(ends[0]);
+                 const int index = g_unix_fd_list_append(fds, ends[1], nullptr);
+                 ::close(ends[1]);
+                 return g_variant_new("(h)", index);
+               }) {}
+
+std::vector<std::string> LogindStandIn::Calls() const {
+  const std::lock_guard lock(mutex_);
+  return calls_;
+}
+
+bool LogindStandIn::Held() const {
+  const std::lock_guard lock(mutex_);
+  return lockEnd_.Valid() && !HungUp(0);
+}
+
+bool LogindStandIn::Released() const {
+  const std::lock_guard lock(mutex_);
+  return lockEnd_.Valid() && HungUp(1000);
+}
+
+bool LogindStandIn::HungUp(int milliseconds) const {
+  pollfd fd{lockEnd_.Get(), POLLIN, 0};
+  return ::poll(&fd, 1, milliseconds) == 1 && (fd.revents & POLLHUP);
 }
 
 } // namespace lumicrate::test

@@ -4,9 +4,13 @@
 
 #include <functional>
 #include <gio/gio.h>
+#include <mutex>
 #include <string>
 #include <sys/types.h>
 #include <thread>
+#include <vector>
+
+#include "platform/FileDescriptor.h"
 
 #include "support/TestSupport.h"
 
@@ -59,6 +63,27 @@ private:
   GMainLoop* loop_ = nullptr;
   bool ready_ = false;
   std::thread thread_;
+};
+
+// logind's sleep lock on a test bus: each Inhibit is recorded as "what who why mode" and answered
+// with one end of a pipe, whose other end tells whether the lock is still held.
+class LogindStandIn {
+public:
+  explicit LogindStandIn(const std::string& address);
+  bool Ready() const { return service_.Ready(); }
+  std::vector<std::string> Calls() const;
+  // Whether a lock was handed out and is held still (looks without waiting).
+  bool Held() const;
+  // Whether the lock handed out has been let go by everyone (waits a second at most).
+  bool Released() const;
+
+private:
+  bool HungUp(int milliseconds) const;
+
+  mutable std::mutex mutex_;
+  std::vector<std::string> calls_;
+  FileDescriptor lockEnd_;
+  BusService service_;
 };
 
 } // namespace lumicrate::test

@@ -2,20 +2,16 @@
 // offscreen platform: loop-mounted images stand in for cards (as root), a pipe for udev and the
 // directory camera for an iPhone or a camera, a private bus for logind.
 // GLib's headers name a struct field "signals", which Qt's keyword macro would rewrite: first.
-#include <gio/gunixfdlist.h>
-
 #include "support/TestBus.h"
 
 #include <QTimer>
 #include <atomic>
 #include <gtest/gtest.h>
-#include <poll.h>
 
 #include "app/ActivityLog.h"
 #include "app/AppContext.h"
 #include "app/Inifile_CL.h"
 #include "import/ImportFixtures.h"
-#include "platform/FileDescriptor.h"
 #include "support/DeviceFixture.h"
 #include "support/LoopImage.h"
 #include "support/PipeUsbSource.h"
@@ -24,10 +20,6 @@
 
 namespace lumicrate::test {
 namespace {
-
-constexpr char kLogind[] = R"(<node><interface name="org.freedesktop.login1.Manager">
-  <method name="Inhibit"><arg type="s" direction="in"/><arg type="s" direction="in"/><arg type="s" direction="in"/>
-    <arg type="s" direction="in"/><arg type="h" direction="out"/></method></interface></node>)";
 
 class RecordingNotifier : public DesktopNotifier {
 public:
@@ -137,23 +129,10 @@ TEST_F(CardWindowTest, ACameraCardIsImportedAfterYesAndCardsMeanwhileAreNot) {
 
   // logind on a bus of the test's own, where dbus-daemon is there.
   TestBus bus;
-  std::vector<std::string> inhibits;
-  FileDescriptor lockEnd;
-  std::unique_ptr<BusService> logind;
+  std::unique_ptr<LogindStandIn> logind;
   std::unique_ptr<ScopedBusAddress> address;
   if (!bus.Address().empty()) {
-    logind = std::make_unique<BusService>(bus.Address(), "org.freedesktop.login1", "/org/freedesktop/login1", kLogind,
-                                          [&](const std::string&, GVariant* parameters, GUnixFDList* fds) {
-                                            const gchar *what, *who, *why, *mode;
-                                            g_variant_get(parameters, "(&s&s&s&s)", &what, &who, &why, &mode);
-                                            inhibits.push_back(std::string(what) + " " + who + " " + mode);
-                                            int ends[2];
-                                            EXPECT_EQ(::pipe(ends), 0);
-                                            lockEnd.Reset(ends[0]);
-                                            const int index = g_unix_fd_list_append(fds, ends[1], nullptr);
-                                            ::close(ends[1]);
-                                            return g_variant_new("(h)", index);
-                                          });
+    logind = std::make_unique<LogindStandIn>(bus.Address());
     address = std::make_unique<ScopedBusAddress>(bus.Address());
   }
 
@@ -200,9 +179,8 @@ TEST_F(CardWindowTest, ACameraCardIsImportedAfterYesAndCardsMeanwhileAreNot) {
   EXPECT_EQ(Logged("DBT_DEVICEARRIVAL"), 3);
   EXPECT_EQ(Context().ReadyForImport, 1);
   if (logind) {
-    EXPECT_EQ(inhibits, std::vector<std::string>{"sleep ルミクレート block"});
-    pollfd fd{lockEnd.Get(), POLLIN, 0};
-    EXPECT_TRUE(::poll(&fd, 1, 1000) == 1 && (fd.revents & POLLHUP)) << "the sleep lock goes with the run";
+    EXPECT_EQ(logind->Calls(), std::vector<std::string>{"sleep ルミクレート 写真の取り込み中 block"});
+    EXPECT_TRUE(logind->Released()) << "the sleep lock goes with the run";
   }
 
   firstImage.Unmount();

@@ -11,14 +11,12 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "app/ActivityLog.h"
 #include "app/AppContext.h"
 #include "app/Inifile_CL.h"
-#include "import/DestinationLayout.h"
-#include "platform/SleepInhibitor_CL.h"
 #include "run/FolderArrival.h"
 #include "run/MainWindowRules.h"
 #include "run/SelectedRun.h"
+#include "run/StartImportFlow.h"
 #include "ui/framework/Controls.h"
 #include "ui/framework/MultiScreen_CL.h"
 #include "ui/main_window/ArrivalWatch.h"
@@ -31,9 +29,6 @@
 namespace lumicrate::ui {
 namespace {
 
-const QString kCaption = QStringLiteral("ルミクレート");
-const QString kNoticeTitle = QStringLiteral("お知らせ");
-const QString kNoOutputFolder = QStringLiteral("出力先フォルダを指定してください。");
 constexpr int kOutputFolderLimit = 260;
 constexpr int kAlbumButtonColumns = 12;
 constexpr int kAlbumButtonHeight = 32;
@@ -76,7 +71,7 @@ MainWindow_CL::~MainWindow_CL() {
 void MainWindow_CL::OnInitDialog() {
   DetectDevice();
   Context().LoadImportSettings(Settings());
-  SetText(kCaption);
+  SetText(FromUtf8(kProgramTitle));
   setWindowIcon(QIcon(QStringLiteral(":/lumicrate.svg")));
   CreateMenu();
   CreateControls();
@@ -242,71 +237,39 @@ std::string MainWindow_CL::FieldFolder() const {
   return RemoveOneTrailingSeparator(outputEdit_->GetText().toStdString());
 }
 
-bool MainWindow_CL::CheckOutputFolder() {
-  Context().OutputFolder = FieldFolder();
-  if (!Context().OutputFolder.empty()) {
-    return true;
-  }
-  seams_.boxes.Inform(this, kNoOutputFolder, kNoticeTitle, BoxIcon::Exclamation);
-  Log().Write("%s", kNoOutputFolder.toStdString().c_str());
-  return false;
+HRESULT MainWindow_CL::StartImport() {
+  DesktopNotifier& notifier = seams_.notifier ? *seams_.notifier : BusNotifier();
+  const HRESULT result =
+      StartImportFlow(Context(), outputEdit_->GetText().toStdString(), {*this, Settings(), seams_.shell, notifier});
+  RefreshFolderExample();
+  return result;
 }
 
-void MainWindow_CL::BecomeReady() {
+void MainWindow_CL::Inform(const std::string& text, const std::string& caption, NoticeIcon icon) {
+  seams_.boxes.Inform(this, FromUtf8(text), FromUtf8(caption),
+                      icon == NoticeIcon::Exclamation ? BoxIcon::Exclamation : BoxIcon::Information);
+}
+
+bool MainWindow_CL::AskYesNo(const std::string& text, const std::string& caption) {
+  return seams_.boxes.AskYesNo(this, FromUtf8(text), FromUtf8(caption));
+}
+
+HRESULT MainWindow_CL::RunWithProgress(SelectedRunReport& report) {
+  MyConvertStartProgress_CL progress(seams_.boxes, seams_.deviceQuery ? seams_.deviceQuery() : DeviceQuery{});
+  progress.SetStartOnInit();
+  progress.DoModal(this);
+  report = progress.Report();
+  return progress.Result();
+}
+
+bool MainWindow_CL::InFront() {
+  return seams_.programInFront ? seams_.programInFront() : QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
+void MainWindow_CL::BeforeReady() {
   if (arrival_) {
     arrival_->CatchUp();
   }
-  Context().ReadyForImport = 1;
-}
-
-HRESULT MainWindow_CL::StartImport() {
-  AppContext& context = Context();
-  context.ReadyForImport = 0;
-  context.OutputFormatType = kNestedDayLayout;
-  if (!CheckOutputFolder()) {
-    BecomeReady();
-    return E_FAIL;
-  }
-  Settings().WriteString("APP_INFO", "OutputFolder", context.OutputFolder.string());
-  Settings().WriteInt("APP_INFO", "OutputFormatType", kNestedDayLayout);
-
-  if (context.Mode != ImportMode::Album &&
-      !seams_.boxes.AskYesNo(
-          this, FromUtf8(ImportConfirmationText(context.Mode, context.SourceFolder.string(), context.DeviceName)),
-          QStringLiteral("写真＆動画の取り込みの開始"))) {
-    BecomeReady();
-    return E_FAIL;
-  }
-
-  HRESULT result = E_ABORT;
-  SelectedRunReport report;
-  {
-    // A laptop closing its lid mid-run must not leave a card half imported.
-    const SleepInhibitor_CL awake(kCaption.toStdString(), "写真の取り込み中");
-    MyConvertStartProgress_CL progress(seams_.boxes, seams_.deviceQuery ? seams_.deviceQuery() : DeviceQuery{});
-    progress.SetStartOnInit();
-    progress.DoModal(this);
-    result = progress.Result();
-    report = progress.Report();
-  }
-
-  const QString done = FromUtf8(RunEndText(context.Mode, result, report));
-  // A person working in another program hears of the end too, not only from the box.
-  const bool inFront =
-      seams_.programInFront ? seams_.programInFront() : QGuiApplication::applicationState() == Qt::ApplicationActive;
-  if (!inFront) {
-    (seams_.notifier ? *seams_.notifier : BusNotifier())
-        .Notify(kCaption.toStdString(), kNoticeTitle.toStdString(),
-                done.section(QStringLiteral("\r\n"), 0, 0).toStdString());
-  }
-  seams_.boxes.Inform(this, done, kNoticeTitle, Failed(result) ? BoxIcon::Exclamation : BoxIcon::Information);
-  // A failed album run may have left the pages of an earlier run; they are not this run's.
-  if (context.Mode == ImportMode::Album && Succeeded(result)) {
-    seams_.shell.OpenWithShell(AlbumIndexPath(context.OutputFolder.string()).string());
-  }
-  BecomeReady();
-  RefreshFolderExample();
-  return result;
 }
 
 void MainWindow_CL::RefreshFolderExample() {
@@ -377,10 +340,7 @@ void MainWindow_CL::ChooseSourceFolder() {
   if (!chooser.Browse(this, QStringLiteral("取り込みたい写真のあるフォルダを選択してください。"), folder)) {
     return;
   }
-  AppContext& context = Context();
-  context.Mode = ImportMode::Folder;
-  context.SourceFolder = folder.toStdString();
-  context.DeviceName = "フォルダ指定";
+  Context().SelectFolder(folder.toStdString());
   StartImport();
 }
 

@@ -15,6 +15,7 @@
 #include "device/DeviceQuery.h"
 #include "platform/DesktopSeams.h"
 #include "platform/HResult.h"
+#include "run/StartImportFlow.h"
 #include "ui/framework/ControlFactory_CL.h"
 #include "ui/framework/SubClassDialogBase_CL.h"
 #include "ui/framework/UiSeams.h"
@@ -38,7 +39,7 @@ class TreeView_CL;
 class ArrivalWatch;
 class UpdateCheckThread;
 
-class MainWindow_CL : public SubClassDialogBase_CL {
+class MainWindow_CL : public SubClassDialogBase_CL, private StartImportWindow {
 public:
   // Menu commands.
   static constexpr int kCommandSupportSite = 180;
@@ -70,9 +71,10 @@ public:
   explicit MainWindow_CL(const Seams& seams);
   ~MainWindow_CL() override;
 
-  // Starts what ImportMode, SourceFolder and DeviceName of the context ask for, after the
-  // output folder check and (but for the album) the person's yes, and tells how it ended. The
-  // run's result after a run, E_FAIL when the output folder is missing or the person said no.
+  // The core's start of what ImportMode, SourceFolder and DeviceName of the context ask for,
+  // into the folder the field names, shown over this window; then the example and the album
+  // buttons are brought up to date. The run's result, E_FAIL when the output folder is missing
+  // or the person said no.
   HRESULT StartImport();
   // A button press or a menu command.
   void OnCommand(int id);
@@ -112,9 +114,12 @@ private:
   void ApplyMinimumSize();
   // The output folder as the field gives it, one trailing "/" removed.
   std::string FieldFolder() const;
-  bool CheckOutputFolder();
-  // ReadyForImport again, once what arrived meanwhile has been seen (and ignored).
-  void BecomeReady();
+  // What the core's start of a run asks of this window.
+  void Inform(const std::string& text, const std::string& caption, NoticeIcon icon) override;
+  bool AskYesNo(const std::string& text, const std::string& caption) override;
+  HRESULT RunWithProgress(SelectedRunReport& report) override;
+  bool InFront() override;
+  void BeforeReady() override;
   void RefreshFolderExample();
   void UpdateGenerateButton();
   void ChooseSourceFolder();
