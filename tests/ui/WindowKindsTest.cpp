@@ -200,8 +200,8 @@ TEST_F(WindowKindsOnOpenboxTest, NoDialogCanBeMaximisedAndEachIsTransientForItsO
 
 // openbox 3.6 offers minimising every window but a toolbar or a menu, whatever its size, owner,
 // modality or _MOTIF_WM_HINTS say (it even draws a maximise button it will not act on), and
-// iconifies a dialog together with its owner and the owner's other dialogs. Minimised, the progress window brings them all back at once, so no box
-// that follows it ever shows alone.
+// iconifies a dialog together with its owner and the owner's other dialogs. Minimised, the
+// progress window brings them all back at once, so no box that follows it ever shows alone.
 TEST_F(WindowKindsOnOpenboxTest, AMinimisedProgressWindowComesBackWithItsOwner) {
   const unsigned long owner = x_->WaitForWindow(child_, "ルミクレート");
   const unsigned long update = x_->WaitForWindow(child_, "ルミクレートのアップデート。");
@@ -209,19 +209,27 @@ TEST_F(WindowKindsOnOpenboxTest, AMinimisedProgressWindowComesBackWithItsOwner) 
   EXPECT_NE(x_->Property(progress_, "_NET_WM_ALLOWED_ACTIONS").find("_NET_WM_ACTION_MINIMIZE"), std::string::npos)
       << "openbox has begun to honour what the progress window asks: the step below can go";
 
-  // Every state the owner passes through, as the window manager sets it.
+  // Every state the owner passes through, as the window manager sets it. A loaded machine may
+  // take its time at each step, so each is waited for rather than slept over.
+  const auto within = [](int milliseconds, const auto& done) {
+    for (int waited = 0; !done() && waited < milliseconds; waited += 100) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return done();
+  };
   const TempDir folder;
   const std::string states = (folder / "states").string();
-  x_->Run("timeout 5 xprop -spy -id " + std::to_string(owner) + " WM_STATE >" + states + " &");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  x_->Run("timeout 30 xprop -spy -id " + std::to_string(owner) + " WM_STATE >" + states + " &");
+  ASSERT_TRUE(within(10000, [&] { return ReadBytes(states).find("Normal") != std::string::npos; }));
   x_->Run("xdotool windowminimize " + std::to_string(progress_));
-  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-  EXPECT_NE(ReadBytes(states).find("Iconic"), std::string::npos) << "openbox minimised the owner with it";
+  EXPECT_TRUE(within(10000, [&] { return ReadBytes(states).find("Iconic") != std::string::npos; }))
+      << "openbox minimised the owner with it";
   for (const unsigned long window : {owner, progress_, update}) {
-    EXPECT_NE(x_->Run("xprop -id " + std::to_string(window) + " WM_STATE").find("window state: Normal"),
-              std::string::npos)
-        << window;
-    EXPECT_EQ(x_->Property(window, "_NET_WM_STATE").find("HIDDEN"), std::string::npos) << window;
+    EXPECT_TRUE(within(10000, [&] {
+      return x_->Run("xprop -id " + std::to_string(window) + " WM_STATE").find("window state: Normal") !=
+                 std::string::npos &&
+             x_->Property(window, "_NET_WM_STATE").find("HIDDEN") == std::string::npos;
+    })) << window;
   }
 }
 
