@@ -162,8 +162,8 @@ HRESULT CopyBatch_CL::AddCopy(const std::filesystem::path& source, std::uint64_t
   item.source = source;
   item.hash = hash;
   const HRESULT chosen = ChooseDestination(
-      context_, output_, source, [&](const std::filesystem::path& path) { return reserved_.contains(path); },
-      item.wanted, item.destination, date);
+      context_, output_, source, [&](const std::filesystem::path& path) { return reserved_.contains(path.native()); },
+      item.wanted, item.destination, date, &folders_);
   if (Failed(chosen)) {
     return Fail(chosen, source, item.destination);
   }
@@ -183,7 +183,7 @@ HRESULT CopyBatch_CL::AddCopy(const std::filesystem::path& source, std::uint64_t
     }
     item.registered = item.staged->Temporary();
   }
-  reserved_.insert(item.destination);
+  reserved_.insert(item.destination.native());
   context_.DuplicateTable.Add({hash, item.registered});
   return Add(std::move(item));
 }
@@ -207,7 +207,7 @@ HRESULT CopyBatch_CL::Place(Item& item) {
   for (int attempt = 0; hr == StagedCopy_CL::NameTaken() && attempt < kMaxPlaceAttempts; ++attempt) {
     // Something outside this run took the name after it was chosen.
     const std::filesystem::path next =
-        FreeName(item.wanted, [&](const std::filesystem::path& path) { return reserved_.contains(path); });
+        FreeName(item.wanted, [&](const std::filesystem::path& path) { return reserved_.contains(path.native()); });
     if (next == item.destination) {
       break;
     }
@@ -267,7 +267,7 @@ HRESULT CopyBatch_CL::Finish() {
   for (Item& item : items) {
     if (item.kind == Kind::Copy) {
       HRESULT hr = item.result;
-      reserved_.erase(item.destination);
+      reserved_.erase(item.destination.native());
       if (Succeeded(hr) && !item.placed) {
         hr = Place(item);
       }

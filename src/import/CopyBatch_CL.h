@@ -8,7 +8,8 @@
 #include <future>
 #include <map>
 #include <memory>
-#include <set>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "import/StagedCopy_CL.h"
@@ -126,7 +127,10 @@ private:
   std::vector<Item> sealed_;
   std::future<HRESULT> flushed_;
   WorkerPool flusher_;
-  std::set<std::filesystem::path> reserved_;
+  // Names chosen and not yet given, as text: a path object compares folder by folder.
+  std::unordered_set<std::string> reserved_;
+  // Date folders this run made or found, so each is made once.
+  std::unordered_set<std::string> folders_;
   std::int64_t stagedBytes_ = 0;
   std::map<std::filesystem::path, Prestaged> prestaged_;
   std::int64_t prestagedBytes_ = 0;

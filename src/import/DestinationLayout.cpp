@@ -94,7 +94,8 @@ std::filesystem::path FreeName(const std::filesystem::path& destination,
 HRESULT ChooseDestination(ImportContext& context, const std::filesystem::path& output,
                           const std::filesystem::path& source,
                           const std::function<bool(const std::filesystem::path&)>& taken, std::filesystem::path& wanted,
-                          std::filesystem::path& destination, const CaptureDate* known) {
+                          std::filesystem::path& destination, const CaptureDate* known,
+                          std::unordered_set<std::string>* folders) {
   CaptureDate date;
   if (known) {
     date = *known;
@@ -110,9 +111,19 @@ HRESULT ChooseDestination(ImportContext& context, const std::filesystem::path& o
   destination = FreeName(wanted, taken);
   // A date folder that cannot be made fails the copy with the reason it could not be made
   // (a read-only disk, no permission), not with the "missing folder" the copy would meet.
+  const std::filesystem::path folder = destination.parent_path();
+  if (folders && folders->contains(folder.native())) {
+    return S_OK;
+  }
   std::error_code made;
-  std::filesystem::create_directories(destination.parent_path(), made);
-  return made ? HResultFromErrno(made.value()) : S_OK;
+  std::filesystem::create_directories(folder, made);
+  if (made) {
+    return HResultFromErrno(made.value());
+  }
+  if (folders) {
+    folders->insert(folder.native());
+  }
+  return S_OK;
 }
 
 } // namespace lumicrate

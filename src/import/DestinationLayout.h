@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <unordered_set>
 
 #include "import/CaptureDate.h"
 #include "platform/HResult.h"
@@ -44,10 +45,12 @@ std::filesystem::path FreeName(const std::filesystem::path& destination,
 // For a file that is not a duplicate: its place by its capture date (wanted) and the free name
 // there (destination), skipping names taken says are taken, with the folders it needs made.
 // destination receives the path chosen also when the folders cannot be made. date, when given,
-// is the file's capture date as this run resolved it already.
+// is the file's capture date as this run resolved it already; folders, when given, holds the
+// folders known to be there, which are not made again, and receives each folder made.
 HRESULT ChooseDestination(ImportContext& context, const std::filesystem::path& output,
                           const std::filesystem::path& source,
                           const std::function<bool(const std::filesystem::path&)>& taken, std::filesystem::path& wanted,
-                          std::filesystem::path& destination, const CaptureDate* date = nullptr);
+                          std::filesystem::path& destination, const CaptureDate* date = nullptr,
+                          std::unordered_set<std::string>* folders = nullptr);
 
 } // namespace lumicrate
