@@ -6,7 +6,9 @@
 # a rotated order, reading every file once (cat), cp -a followed by sync, and lumicrate-cli
 # import (which flushes itself); printed are each round, the medians with their spread, the
 # ratios, peak memory, and what each read from the card in the last round (MiB and requests).
-#   [ROUNDS=5] bench/card.sh CORPUS [MB_PER_S [BUILD]]   (images go beside CORPUS)
+#   [ROUNDS=5] [WARM_PROGRAMS=1] bench/card.sh CORPUS [MB_PER_S [BUILD]]   (images go beside
+#   CORPUS; with WARM_PROGRAMS=1 each program is started once after the drop, so that only the
+#   card is cold and not the program's own libraries)
 # Needs root: for the loop devices, the read throttle (cgroup v2 io.max, or cgroup v1
 # blkio.throttle.read_bps_device where v2 has no io controller) and dropping the page cache.
 set -euo pipefail
@@ -16,7 +18,7 @@ if (($# >= 1)) && [[ $(id -u) != 0 ]]; then
   exit 1
 fi
 bench_private_mounts "$@"
-bench_start 11 card ${1+"$1"} ${3+"$3"}
+bench_start 13 card ${1+"$1"} ${3+"$3"}
 mb_per_s=${2:-90}
 rounds=${ROUNDS:-5}
 
@@ -78,6 +80,11 @@ measure() {
   local command=$1 dest=$2
   sync
   echo 3 >/proc/sys/vm/drop_caches
+  if [[ ${WARM_PROGRAMS:-0} == 1 ]]; then
+    cat /dev/null
+    cp --version >/dev/null
+    "$cli" --help >/dev/null
+  fi
   /usr/bin/time -f '%e %M' sh -c "echo \$\$ >'$group/cgroup.procs' && { $command; } >/dev/null 2>&1; sync -f '$dest'" \
     2>&1 | tail -1
 }
