@@ -51,7 +51,7 @@ HRESULT FolderImportRun(ImportContext& context, Progress_CL& progress, const std
   // Files are dated in order as their reads come in; the date lines of every file come before
   // the count line, also when a failure ends the run early.
   size_t dated = 0;
-  const auto dateNext = [&] { DateCandidate(context, reads.TakeNext(), candidates[dated++]); };
+  const auto dateNext = [&] { DateCandidate(reads.TakeNext(), candidates[dated++]); };
 
   // While the card is still being counted, the files read so far are dated and, when nothing of
   // their date is in the output yet, staged already. Only files from the start of the list, and

@@ -1,5 +1,5 @@
-// A file is a candidate when its extension is switched on and its capture date resolves;
-// the date goes into the run's cache, so the later steps do not read the file for it again.
+// A file is a candidate when its extension is switched on and its capture date resolves; the
+// later steps take the date from the candidate, so they do not read the file for it again.
 // Reading a file's EXIF data is most of the listing's time, so it is done on several threads.
 #include "import/MyFindFile_CL.h"
 
@@ -93,8 +93,8 @@ FileFacts CandidateReads::TakeNext() {
   return facts;
 }
 
-void DateCandidate(ImportContext& context, const FileFacts& facts, CandidateFile& candidate) {
-  candidate.dated = context.CaptureDates.Resolve(candidate.path, candidate.captureDate, &facts.exif) != 0;
+void DateCandidate(const FileFacts& facts, CandidateFile& candidate) {
+  candidate.dated = ResolveCaptureDate(candidate.path, facts.exif, candidate.captureDate) != 0;
   if (!candidate.dated) {
     ActivityLog::Trace("取得失敗しました。");
   }
@@ -102,12 +102,12 @@ void DateCandidate(ImportContext& context, const FileFacts& facts, CandidateFile
   candidate.quickHash = facts.hash;
 }
 
-void DateCandidates(ImportContext& context, std::vector<CandidateFile>& candidates, WorkerPool& pool) {
+void DateCandidates(std::vector<CandidateFile>& candidates, WorkerPool& pool) {
   size_t kept = 0;
   {
     CandidateReads reads(candidates, pool);
     for (size_t i = 0; i < candidates.size(); ++i) {
-      DateCandidate(context, reads.TakeNext(), candidates[i]);
+      DateCandidate(reads.TakeNext(), candidates[i]);
       if (!candidates[i].dated) {
         continue;
       }

@@ -89,15 +89,14 @@ private:
   size_t submitted_ = 0;
 };
 
-// Resolves the candidate's capture date from its facts through the run's date cache, writing the
-// date's log lines, and takes its size and quick hash; a candidate without a date is traced and
-// left undated.
-void DateCandidate(ImportContext& context, const FileFacts& facts, CandidateFile& candidate);
+// Resolves the candidate's capture date from its facts, writing the date's log lines, and takes
+// its size and quick hash; a candidate without a date is traced and left undated.
+void DateCandidate(const FileFacts& facts, CandidateFile& candidate);
 
 // Resolves each candidate's capture date and quick hash and drops those without a date, keeping
 // the order. The files are read on the pool; the dates are resolved, and their log lines
 // written, in the candidates' order, as a serial run writes them.
-void DateCandidates(ImportContext& context, std::vector<CandidateFile>& candidates, WorkerPool& pool);
+void DateCandidates(std::vector<CandidateFile>& candidates, WorkerPool& pool);
 
 // Whether the candidate gets a date, told from its times before its contents are read: a file
 // whose modification time is a plausible date gets one (its EXIF date, if any, comes first);

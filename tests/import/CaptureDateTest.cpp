@@ -166,7 +166,7 @@ TEST_F(CaptureDateTest, OneOpenGivesTheDateHashAndSizeOfTheReaderAndThePath) {
   candidates[1].path = bigExif;
   candidates[2].path = padded;
   WorkerPool pool(2);
-  DateCandidates(context, candidates, pool);
+  DateCandidates(candidates, pool);
   ASSERT_EQ(candidates.size(), 3u);
   EXPECT_EQ(candidates[0].captureDate, (CaptureDate{2015, 6, 0, 21, 14, 3, 9, 0}));
   EXPECT_EQ(candidates[1].captureDate, (CaptureDate{2016, 7, 0, 8, 9, 10, 11, 0}));

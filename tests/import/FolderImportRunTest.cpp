@@ -189,7 +189,7 @@ TEST_F(FolderImportRunTest, AFailedCopyEndsTheRunAtThatFile) {
   MyFindFile_CL finder(context, order);
   finder.Walk(card, true);
   WorkerPool pool(0);
-  DateCandidates(context, order, pool);
+  DateCandidates(order, pool);
   ASSERT_EQ(order.size(), 5u);
   std::filesystem::create_directories(output);
   const auto blocked = output / ("2015-06-0" + std::to_string(order[2].captureDate.day));
