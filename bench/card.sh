@@ -62,16 +62,19 @@ else
   echo "$device_numbers $bytes_per_s" >"$group/blkio.throttle.read_bps_device"
 fi
 
-# Prints "bytes requests" read from the card by the group so far.
+# Prints "bytes requests" read from the card by the group so far (as text: awk's numbers would
+# lose the digits of a few gigabytes).
 card_reads() {
+  local bytes requests
   if [[ -f $group/io.stat ]]; then
-    awk -v d="$device_numbers" '$1 == d {for (i = 2; i <= NF; i++) {split($i, f, "="); v[f[1]] = f[2]}}
-      END {print v["rbytes"] + 0, v["rios"] + 0}' "$group/io.stat"
+    read -r bytes requests < <(awk -v d="$device_numbers" '$1 == d {for (i = 2; i <= NF; i++) {split($i, f, "=");
+      v[f[1]] = f[2]}} END {print (v["rbytes"] == "" ? "0" : v["rbytes"]), (v["rios"] == "" ? "0" : v["rios"])}' \
+      "$group/io.stat")
   else
-    echo "$(awk -v d="$device_numbers" '$1 == d && $2 == "Read" {print $3}' "$group/blkio.throttle.io_service_bytes")" \
-      "$(awk -v d="$device_numbers" '$1 == d && $2 == "Read" {print $3}' "$group/blkio.throttle.io_serviced")" |
-      awk '{print $1 + 0, $2 + 0}'
+    bytes=$(awk -v d="$device_numbers" '$1 == d && $2 == "Read" {print $3}' "$group/blkio.throttle.io_service_bytes")
+    requests=$(awk -v d="$device_numbers" '$1 == d && $2 == "Read" {print $3}' "$group/blkio.throttle.io_serviced")
   fi
+  echo "${bytes:-0} ${requests:-0}"
 }
 
 # Prints "seconds peak-KiB" for one command started cold, inside the throttled group, and timed
@@ -105,7 +108,7 @@ for ((round = 1; round <= rounds; round++)); do
     read -r bytes_before requests_before < <(card_reads)
     read -r seconds[$tool,$round] peak[$tool,$round] < <(measure "$command" "$dest")
     read -r bytes_after requests_after < <(card_reads)
-    card_mib[$tool]=$(echo "($bytes_after - $bytes_before) / 1048576" | bc -l)
+    card_mib[$tool]=$(echo "$((bytes_after - bytes_before)) / 1048576" | bc -l)
     card_requests[$tool]=$((requests_after - requests_before))
     if [[ $tool == lumicrate ]]; then
       copied=$(find "$dest" -type f ! -name '.*' | wc -l)
@@ -118,22 +121,11 @@ echo "card: $corpus, $files files, $(du -sh "$corpus" | cut -f1), reads throttle
   "page cache dropped before each command; $rounds rounds"
 printf '%-10s %s %8s %12s %8s %8s %9s %9s %9s\n' tool "$(for ((r = 1; r <= rounds; r++)); do printf '%7s ' "round$r"; done)" \
   median spread "vs cat" "vs cp" "peak MiB" "card MiB" "requests"
-declare -A median
+bench_medians "$rounds" "${tools[@]}"
 for tool in "${tools[@]}"; do
-  median[$tool]=$(for ((r = 1; r <= rounds; r++)); do echo "${seconds[$tool,$r]}"; done | bench_median)
-done
-for tool in "${tools[@]}"; do
-  times=() peaks=()
-  for ((r = 1; r <= rounds; r++)); do
-    times+=("${seconds[$tool,$r]}")
-    peaks+=("${peak[$tool,$r]}")
-  done
-  low=$(printf '%s\n' "${times[@]}" | sort -n | head -1)
-  high=$(printf '%s\n' "${times[@]}" | sort -n | tail -1)
-  max_peak=$(printf '%s\n' "${peaks[@]}" | sort -n | tail -1)
-  printf '%-10s %s %8.2f %12s %7.2fx %7.2fx %9.1f %9.1f %9d\n' "$tool" "$(printf '%7.2f ' "${times[@]}")" \
-    "${median[$tool]}" "$low-$high" "$(echo "${median[$tool]} / ${median[cat]}" | bc -l)" \
-    "$(echo "${median[$tool]} / ${median[cp]}" | bc -l)" "$(echo "$max_peak / 1024" | bc -l)" "${card_mib[$tool]}" \
-    "${card_requests[$tool]}"
+  bench_rounds "$tool" "$rounds"
+  printf '%-10s %s %8.2f %12s %7.2fx %7.2fx %9.1f %9.1f %9d\n' "$tool" "${times[*]}" "$median" "$spread" \
+    "$(echo "$median / ${medians[cat]}" | bc -l)" "$(echo "$median / ${medians[cp]}" | bc -l)" "$peak_mib" \
+    "${card_mib[$tool]}" "${card_requests[$tool]}"
 done
 echo "lumicrate-cli copied $copied files in the last round; log: $HOME/Documents/Lumicrate/log.txt"

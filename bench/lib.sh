@@ -47,6 +47,32 @@ bench_median() {
   sort -n | awk 'NF {v[++n] = $1} END {print v[int((n + 1) / 2)]}'
 }
 
+# bench_rounds TOOL ROUNDS reads the caller's seconds[TOOL,ROUND] and peak[TOOL,ROUND] (KiB) and
+# sets times (the tool's seconds, round by round, as printed), spread ("fastest-slowest"),
+# median and peak_mib (the largest peak).
+bench_rounds() {
+  local tool=$1 rounds=$2 r peaks=()
+  times=()
+  for ((r = 1; r <= rounds; r++)); do
+    times+=("$(printf '%7.2f' "${seconds[$tool,$r]}")")
+    peaks+=("${peak[$tool,$r]}")
+  done
+  spread="$(printf '%s\n' "${times[@]}" | sort -n | head -1 | tr -d ' ')-$(printf '%s\n' "${times[@]}" | sort -n | tail -1 | tr -d ' ')"
+  median=$(printf '%s\n' "${times[@]}" | bench_median)
+  peak_mib=$(echo "$(printf '%s\n' "${peaks[@]}" | sort -n | tail -1) / 1024" | bc -l)
+}
+
+# bench_medians ROUNDS TOOL... sets medians[TOOL] for every tool, as bench_rounds does.
+bench_medians() {
+  local rounds=$1 tool
+  shift
+  declare -gA medians
+  for tool in "$@"; do
+    bench_rounds "$tool" "$rounds"
+    medians[$tool]=$median
+  done
+}
+
 # bench_fresh_fs IMAGE MOUNT_POINT SIZE_MB formats IMAGE (made once, SIZE_MB large) as a new ext4
 # and mounts it on MOUNT_POINT through a direct-I/O loop device, as a disk of its own; whatever
 # was mounted there goes first. The image is formatted without discarding its blocks, so no
