@@ -13,4 +13,19 @@ std::filesystem::path CleanPath(const std::filesystem::path& path) {
   return clean;
 }
 
+std::string RemoveOneTrailingSeparator(std::string text) {
+  if (text.size() > 1 && text.back() == '/') {
+    text.pop_back();
+  }
+  return text;
+}
+
+std::filesystem::path WithoutTrailingSeparators(const std::filesystem::path& path) {
+  std::string text = path.native();
+  while (text.size() > 1 && text.back() == '/') {
+    text.pop_back();
+  }
+  return text;
+}
+
 } // namespace lumicrate

@@ -8,13 +8,6 @@
 
 namespace lumicrate {
 
-std::string RemoveOneTrailingSeparator(std::string text) {
-  if (text.size() > 1 && text.back() == '/') {
-    text.pop_back();
-  }
-  return text;
-}
-
 std::string ImportConfirmationText(ImportMode mode, const std::string& sourceFolder, const std::string& deviceName) {
   std::string text = mode == ImportMode::Folder ? "フォルダ\"" + sourceFolder + "\"が選択されました。\r\n"
                                                 : "デバイス\"" + deviceName + "\"が接続されました。\r\n";
