@@ -14,6 +14,7 @@
 #include "album/ThumbnailStore_CL.h"
 #include "app/ActivityLog.h"
 #include "import/FindFile_CL.h"
+#include "platform/CleanPath.h"
 
 namespace lumicrate {
 namespace {

@@ -28,4 +28,10 @@ std::filesystem::path WithoutTrailingSeparators(const std::filesystem::path& pat
   return text;
 }
 
+std::string GetExtension(const std::filesystem::path& path) {
+  const std::string& text = path.native();
+  const size_t dot = text.rfind('.');
+  return dot == std::string::npos ? std::string() : text.substr(dot);
+}
+
 } // namespace lumicrate

@@ -1,5 +1,5 @@
-// Paths given by a person (a command-line argument, the output folder field) in the form the
-// runs and their log lines expect: without the trailing slashes a person may type.
+// Paths as text: a path given by a person (a command-line argument, the output folder field) in
+// the form the runs and their log lines expect, and a file name's extension.
 #pragma once
 
 #include <filesystem>
@@ -17,5 +17,10 @@ std::string RemoveOneTrailingSeparator(std::string text);
 
 // The path without any trailing "/"; "/" stays.
 std::filesystem::path WithoutTrailingSeparators(const std::filesystem::path& path);
+
+// From the last "." of the whole path to its end, the dot included, case unchanged; empty
+// without a dot. A dotless file in a dotted folder thus gets a long "extension" that matches
+// no table.
+std::string GetExtension(const std::filesystem::path& path);
 
 } // namespace lumicrate
