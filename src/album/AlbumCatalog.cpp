@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <strings.h>
 #include <sys/stat.h>
 
 #include "album/FolderTree.h"
@@ -15,13 +14,14 @@
 #include "app/ActivityLog.h"
 #include "import/FindFile_CL.h"
 #include "platform/CleanPath.h"
+#include "platform/Utf.h"
 
 namespace lumicrate {
 namespace {
 
 bool IsJpegName(const std::filesystem::path& path) {
   const std::string extension = GetExtension(path);
-  return ::strcasecmp(extension.c_str(), ".jpg") == 0 || ::strcasecmp(extension.c_str(), ".jpeg") == 0;
+  return AsciiEqualsIgnoreCase(extension, ".jpg") || AsciiEqualsIgnoreCase(extension, ".jpeg");
 }
 
 // The import's walker: listing order, each folder entered where it is met, links to folders

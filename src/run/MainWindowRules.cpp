@@ -54,12 +54,11 @@ bool CanGenerateAlbum(const std::filesystem::path& outputFolder) {
   if (outputFolder.empty()) {
     return false;
   }
-  const std::string album = AsciiToLower(kAlbumFolderName);
   std::error_code ec;
   for (auto it = std::filesystem::directory_iterator(outputFolder, ec);
        !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
     std::error_code typeError;
-    if (it->is_directory(typeError) && AsciiToLower(it->path().filename().string()) != album) {
+    if (it->is_directory(typeError) && !AsciiEqualsIgnoreCase(it->path().filename().string(), kAlbumFolderName)) {
       return true;
     }
   }
