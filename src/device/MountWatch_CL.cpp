@@ -81,7 +81,7 @@ MountWatch_CL::Known MountWatch_CL::Judge(const MountEntry& entry, bool alreadyM
   Known judged{entry, IsImportableMount(entry, alreadyMounted, outputDevice, sysDevBlock_), {}};
   if (judged.importable) {
     if (const std::optional<BlockDisk> disk = ReadBlockDisk(entry.deviceNumber, sysDevBlock_)) {
-      judged.productName = ProductName(*disk);
+      judged.productName = ProductName(disk->vendor, disk->model);
     }
   }
   return judged;

@@ -76,8 +76,8 @@ std::optional<BlockDisk> ReadBlockDisk(const std::string& deviceNumber, const st
   return found;
 }
 
-std::string ProductName(const BlockDisk& disk) {
-  return disk.model.empty() ? disk.vendor : disk.model;
+std::string ProductName(const std::string& vendor, const std::string& model) {
+  return model.empty() ? vendor : model;
 }
 
 std::vector<RemovableVolume> ListRemovableVolumes(const std::filesystem::path& mountInfo,
