@@ -153,8 +153,9 @@ HRESULT AlbumCatalog::Generate(const AlbumOptions& options, ThumbnailStore_CL& s
     return hr;
   }
   WritePageFooter(page);
-  if (!WriteTextFile(options.AlbumFolder / options.IndexFileName, WideToUtf8(page))) {
-    return HResultFromErrno(errno);
+  if (const HRESULT written = WriteTextFile(options.AlbumFolder / options.IndexFileName, WideToUtf8(page));
+      Failed(written)) {
+    return written;
   }
   return store.Save();
 }
@@ -197,8 +198,9 @@ HRESULT AlbumMonth::WriteMonthPage(const AlbumOptions& options, std::int32_t yea
   WritePageFooter(page);
   const std::filesystem::path yearFolder = options.AlbumFolder / FormatText("%04d", year);
   ::mkdir(yearFolder.c_str(), 0777);
-  if (!WriteTextFile(yearFolder / FormatText("%04d%02d.html", year, Month), WideToUtf8(page))) {
-    return HResultFromErrno(errno);
+  if (const HRESULT written = WriteTextFile(yearFolder / FormatText("%04d%02d.html", year, Month), WideToUtf8(page));
+      Failed(written)) {
+    return written;
   }
   return thumbnails.Result();
 }
