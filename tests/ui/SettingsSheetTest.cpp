@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -100,7 +101,7 @@ TEST_F(SettingsSheetTest, PagesCreateTheirControlsInOrderWithTheirIdsTextsAndPla
   for (int tab = 0; tab < 3; ++tab) {
     sheet.Tabs().setCurrentIndex(tab);
   }
-  const QSize page = PropertySheetBuilder::PageSize(sheet.font());
+  const QSize page = sheet.PageSize();
   EXPECT_EQ(app.size(), page);
   const auto metrics = app.LayoutMetrics();
   const int cw = metrics.cw;
@@ -164,6 +165,50 @@ TEST_F(SettingsSheetTest, PagesCreateTheirControlsInOrderWithTheirIdsTextsAndPla
   EXPECT_GE(information.height(), 8 * ch);
   EXPECT_TRUE(information.contains(RectOf(FindControl(version, 0x1105)))) << "the group box holds its stack";
   EXPECT_FALSE(FindControl<QCheckBox>(version, 0x1100)->isChecked());
+}
+
+TEST_F(SettingsSheetTest, EveryPageGetsTheAreaTheLargestNeedsWithTheStyleMarginsAroundIt) {
+  ui::PropAppSetting_CL app(Context());
+  PropAppExtSetting_CL photos(kLabel, Context().PhotoExtensions);
+  ui::PropAppVersion_CL version(Settings(), desktop);
+  PropertySheetBuilder sheet(Settings());
+  const std::vector<ui::PropertyPage_CL*> pages = {&app, &photos, &version};
+  sheet.AddPage(app, QStringLiteral("アプリ設定"));
+  sheet.AddPage(photos, QStringLiteral("写真拡張子"));
+  sheet.AddPage(version, QStringLiteral("バージョン情報"));
+  sheet.Initialise();
+  sheet.show();
+  const auto metrics = app.LayoutMetrics();
+  QSize largest;
+  for (const ui::PropertyPage_CL* page : pages) {
+    largest = largest.expandedTo(page->SizeNeeded(metrics.cw, metrics.ch));
+  }
+  const QSize area = sheet.PageSize();
+  EXPECT_EQ(area.height(), largest.height());
+  EXPECT_EQ(area.width(), std::max(largest.width(), sheet.Tabs().tabBar()->sizeHint().width() -
+                                                        sheet.PageMargins().left() - sheet.PageMargins().right()));
+  const QTabBar& bar = *sheet.Tabs().tabBar();
+  EXPECT_LE(bar.tabRect(bar.count() - 1).right(), bar.width()) << "every tab's title reads whole";
+  EXPECT_LT(app.SizeNeeded(metrics.cw, metrics.ch).height(), area.height()) << "three boxes need less than a list";
+  const QMargins margins = sheet.PageMargins();
+  EXPECT_GT(std::min({margins.left(), margins.top(), margins.right(), margins.bottom()}), 0);
+
+  for (int tab = 0; tab < static_cast<int>(pages.size()); ++tab) {
+    sheet.Tabs().setCurrentIndex(tab);
+    QApplication::processEvents();
+    const ui::PropertyPage_CL& page = *pages[static_cast<size_t>(tab)];
+    SCOPED_TRACE(sheet.Tabs().tabText(tab).toStdString());
+    EXPECT_EQ(page.size(), area);
+    EXPECT_EQ(page.parentWidget(), sheet.Tabs().widget(tab));
+    EXPECT_EQ(page.pos(), QPoint(margins.left(), margins.top())) << "the group titles keep off the tab's frame";
+    EXPECT_TRUE(sheet.Tabs().widget(tab)->rect().marginsRemoved(margins).contains(page.geometry()));
+    for (const QWidget* control : page.findChildren<QWidget*>()) {
+      if (control->property(ui::ControlBase_CL::kIdProperty).isValid()) {
+        EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(control->geometry()))
+            << std::hex << control->property(ui::ControlBase_CL::kIdProperty).toInt() << " reaches out of its page";
+      }
+    }
+  }
 }
 
 TEST_F(SettingsSheetTest, CancelStoresNothingAndOkStoresEverythingWithOneReplacement) {
@@ -367,7 +412,8 @@ struct PaintedCell {
 
 PaintedCell Painted(QTreeWidget& list, int row, int column) {
   const QImage image = list.viewport()->grab().toImage();
-  const QRect cell = list.visualRect(list.model()->index(row, column)).adjusted(2, 2, -2, -2);
+  // The part of the cell inside the list, for a row the list shows only in part.
+  const QRect cell = list.visualRect(list.model()->index(row, column)).adjusted(2, 2, -2, -2) & image.rect();
   std::map<QRgb, int> counts;
   for (int y = cell.top(); y <= cell.bottom(); ++y) {
     for (int x = cell.left(); x <= cell.right(); ++x) {

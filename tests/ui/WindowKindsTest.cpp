@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <semaphore>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 #include "app/AppContext.h"
@@ -23,7 +25,6 @@
 
 namespace lumicrate::test {
 namespace {
-
 
 constexpr Qt::WindowFlags kBoxes = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
 
@@ -136,20 +137,40 @@ std::vector<unsigned> MotifHints(const std::string& text) {
   return values;
 }
 
-TEST_F(WindowKindsTest, UnderOpenboxNoDialogCanBeMaximisedAndEachIsTransientForItsOwner) {
-  std::string why;
-  const auto x = XSession::Start(why);
-  if (!x) {
-    GTEST_SKIP() << "needs Xvfb and openbox: " << why;
+// Every kind shown as above by this test program again, on a display of its own under openbox.
+class WindowKindsOnOpenboxTest : public WindowKindsTest {
+protected:
+  void SetUp() override {
+    WindowKindsTest::SetUp();
+    std::string why;
+    x_ = XSession::Start(why);
+    if (!x_) {
+      GTEST_SKIP() << "needs Xvfb and openbox: " << why;
+    }
+    char self[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    child_ = x_->Launch(self, {"--gtest_also_run_disabled_tests",
+                               "--gtest_filter=WindowKindsTest.DISABLED_ShowsEveryKindOnTheDisplay"});
+    ASSERT_NE(x_->WaitForWindow(child_, "ルミクレート"), 0u);
+    progress_ = x_->WaitForWindow(child_, "写真の取り込み中");
+    ASSERT_NE(progress_, 0u);
+    x_->WaitUntilSettled(progress_);
   }
-  char self[4096] = {};
-  ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
-  const pid_t child = x->Launch(
-      self, {"--gtest_also_run_disabled_tests", "--gtest_filter=WindowKindsTest.DISABLED_ShowsEveryKindOnTheDisplay"});
-  ASSERT_NE(x->WaitForWindow(child, "ルミクレート"), 0u);
-  const unsigned long progress = x->WaitForWindow(child, "写真の取り込み中");
-  ASSERT_NE(progress, 0u);
-  x->WaitUntilSettled(progress);
+  void TearDown() override {
+    if (child_ > 0) {
+      ::kill(child_, SIGTERM);
+      WaitChildFor(child_, 5000);
+    }
+    x_.reset();
+    WindowKindsTest::TearDown();
+  }
+
+  std::unique_ptr<XSession> x_;
+  pid_t child_ = 0;
+  unsigned long progress_ = 0;
+};
+
+TEST_F(WindowKindsOnOpenboxTest, NoDialogCanBeMaximisedAndEachIsTransientForItsOwner) {
   // What the window asks for: _MOTIF_WM_HINTS functions, which Mutter and KWin follow
   // (resize 0x2, move 0x4, minimise 0x8, maximise 0x10, close 0x20).
   const struct {
@@ -162,22 +183,46 @@ TEST_F(WindowKindsTest, UnderOpenboxNoDialogCanBeMaximisedAndEachIsTransientForI
                {"お知らせ", true}};
   for (const auto& kind : kinds) {
     SCOPED_TRACE(kind.title);
-    const unsigned long window = x->WaitForWindow(child, kind.title);
+    const unsigned long window = x_->WaitForWindow(child_, kind.title);
     ASSERT_NE(window, 0u);
-    EXPECT_NE(x->Property(window, "WM_TRANSIENT_FOR").find("window id"), std::string::npos);
-    const std::string allowed = x->Property(window, "_NET_WM_ALLOWED_ACTIONS");
+    EXPECT_NE(x_->Property(window, "WM_TRANSIENT_FOR").find("window id"), std::string::npos);
+    const std::string allowed = x_->Property(window, "_NET_WM_ALLOWED_ACTIONS");
     EXPECT_NE(allowed.find("_NET_WM_ACTION_MOVE"), std::string::npos) << allowed;
     EXPECT_EQ(allowed.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << allowed;
     EXPECT_EQ(allowed.find("_NET_WM_ACTION_RESIZE"), std::string::npos) << allowed;
-    const std::vector<unsigned> motif = MotifHints(x->Property(window, "_MOTIF_WM_HINTS"));
+    const std::vector<unsigned> motif = MotifHints(x_->Property(window, "_MOTIF_WM_HINTS"));
     ASSERT_GE(motif.size(), 2u);
     EXPECT_TRUE(motif[0] & 0x1) << "the functions are given";
     EXPECT_FALSE(motif[1] & (0x8 | 0x10)) << "neither minimise nor maximise";
     EXPECT_EQ(static_cast<bool>(motif[1] & 0x20), kind.closeBox);
   }
+}
 
-  ::kill(child, SIGTERM);
-  WaitChildFor(child, 5000);
+// openbox 3.6 offers minimising every window but a toolbar or a menu, whatever its size, owner,
+// modality or _MOTIF_WM_HINTS say (it even draws a maximise button it will not act on), and
+// iconifies a dialog together with its owner and the owner's other dialogs. Minimised, the progress window brings them all back at once, so no box
+// that follows it ever shows alone.
+TEST_F(WindowKindsOnOpenboxTest, AMinimisedProgressWindowComesBackWithItsOwner) {
+  const unsigned long owner = x_->WaitForWindow(child_, "ルミクレート");
+  const unsigned long update = x_->WaitForWindow(child_, "ルミクレートのアップデート。");
+  ASSERT_NE(owner * update, 0u);
+  EXPECT_NE(x_->Property(progress_, "_NET_WM_ALLOWED_ACTIONS").find("_NET_WM_ACTION_MINIMIZE"), std::string::npos)
+      << "openbox has begun to honour what the progress window asks: the step below can go";
+
+  // Every state the owner passes through, as the window manager sets it.
+  const TempDir folder;
+  const std::string states = (folder / "states").string();
+  x_->Run("timeout 5 xprop -spy -id " + std::to_string(owner) + " WM_STATE >" + states + " &");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  x_->Run("xdotool windowminimize " + std::to_string(progress_));
+  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+  EXPECT_NE(ReadBytes(states).find("Iconic"), std::string::npos) << "openbox minimised the owner with it";
+  for (const unsigned long window : {owner, progress_, update}) {
+    EXPECT_NE(x_->Run("xprop -id " + std::to_string(window) + " WM_STATE").find("window state: Normal"),
+              std::string::npos)
+        << window;
+    EXPECT_EQ(x_->Property(window, "_NET_WM_STATE").find("HIDDEN"), std::string::npos) << window;
+  }
 }
 
 } // namespace

@@ -38,7 +38,11 @@ StaticText_CL::StaticText_CL(QWidget* parent, const QString& text) : Control_CL(
   setTextFormat(Qt::PlainText);
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
   SetText(text);
-  resize(TextSizeOf(*this, this->text()));
+  resize(SizeFor(font(), this->text()));
+}
+
+QSize StaticText_CL::SizeFor(const QFont& font, const QString& text) {
+  return TextSize(font, text);
 }
 
 void StaticText_CL::SetText(const QString& text) {
@@ -69,14 +73,22 @@ void StaticText_CL::SetPhrases(const QStringList& phrases) {
 Button_CL::Button_CL(QWidget* parent, const QString& text) : Control_CL(parent) {
   setText(text);
   setAutoDefault(false);
-  resize(TextSizeOf(*this, text) + QSize(8, 8));
+  resize(SizeFor(font(), text));
+}
+
+QSize Button_CL::SizeFor(const QFont& font, const QString& text) {
+  return TextSize(font, text) + QSize(8, 8);
 }
 
 CheckBox_CL::CheckBox_CL(QWidget* parent, const QString& text, bool checked) : Control_CL(parent) {
   setText(text);
   setChecked(checked);
-  const QSize size = TextSizeOf(*this, text);
-  resize(size.width() + 32, size.height());
+  resize(SizeFor(font(), text));
+}
+
+QSize CheckBox_CL::SizeFor(const QFont& font, const QString& text) {
+  const QSize size = TextSize(font, text);
+  return {size.width() + 32, size.height()};
 }
 
 Edit_CL::Edit_CL(QWidget* parent, int columns, int rows) : Control_CL(parent) {
@@ -116,9 +128,20 @@ void ListView_CL::SetItem(int row, int column, const QString& text) {
 
 GroupBox_CL::GroupBox_CL(QWidget* parent, const QString& text, int width, int height) : Control_CL(parent) {
   setTitle(text);
+  // The title sits on the frame's top line, as on the desktop the windows were laid out for: a
+  // control placed a line below the group's top then stands inside the frame, not on its edge.
+  setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: %1px; }"
+                               "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }")
+                    .arg(fontMetrics().height() / 2));
   setAttribute(Qt::WA_TransparentForMouseEvents);
   lower();
   resize(width, height);
+}
+
+int GroupBox_CL::MinimumWidth(const QFont& font, const QString& text) {
+  QGroupBox probe(text);
+  probe.setFont(font);
+  return probe.minimumSizeHint().width();
 }
 
 ProgressBar_CL::ProgressBar_CL(QWidget* parent, int width, int height) : Control_CL(parent) {

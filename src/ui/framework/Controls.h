@@ -18,6 +18,8 @@ namespace lumicrate::ui {
 class StaticText_CL : public Control_CL<QLabel, ControlBase_CL::kStatic> {
 public:
   StaticText_CL(QWidget* parent, const QString& text);
+  // The size one with this text has at creation, in font.
+  static QSize SizeFor(const QFont& font, const QString& text);
   QString GetText() const override;
   void SetText(const QString& text) override;
   // Shows the phrases as one text that, where the label is too narrow, wraps only between two
@@ -29,6 +31,7 @@ public:
 class Button_CL : public Control_CL<QPushButton, ControlBase_CL::kButton> {
 public:
   Button_CL(QWidget* parent, const QString& text);
+  static QSize SizeFor(const QFont& font, const QString& text);
   QString GetText() const override { return text(); }
   void SetText(const QString& text) override { setText(text); }
 };
@@ -37,6 +40,7 @@ public:
 class CheckBox_CL : public Control_CL<QCheckBox, ControlBase_CL::kCheckBox> {
 public:
   CheckBox_CL(QWidget* parent, const QString& text, bool checked);
+  static QSize SizeFor(const QFont& font, const QString& text);
   QString GetText() const override { return text(); }
   void SetText(const QString& text) override { setText(text); }
   bool GetCheck() const { return isChecked(); }
@@ -69,6 +73,8 @@ public:
 class GroupBox_CL : public Control_CL<QGroupBox, ControlBase_CL::kGroupBox> {
 public:
   GroupBox_CL(QWidget* parent, const QString& text, int width, int height);
+  // The narrowest one that shows its whole title, as the style draws it.
+  static int MinimumWidth(const QFont& font, const QString& text);
   QString GetText() const override { return title(); }
   void SetText(const QString& text) override { setTitle(text); }
 };

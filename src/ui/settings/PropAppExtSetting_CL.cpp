@@ -4,6 +4,7 @@
 #include "ui/settings/PropAppExtSetting_CL.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 #include "platform/ProgramFiles.h"
@@ -11,6 +12,12 @@
 #include "ui/settings/DialogAddUserExt_CL.h"
 
 namespace lumicrate::ui {
+namespace {
+
+constexpr int kExtensionColumns = 7;
+constexpr int kTypeColumns = 20;
+
+} // namespace
 
 PropAppExtSetting_CL::PropAppExtSetting_CL(const QString& label, CompareFileInfo_CL& table)
     : label_(label), table_(table) {}
@@ -26,8 +33,8 @@ void PropAppExtSetting_CL::OnInitDialog() {
   const int label = factory_.CreateStatic(this, label_, 0, 0);
   list_ = factory_.CreateListView(this, metrics.width - metrics.cw, metrics.height - 2 * metrics.ch, 8, 0);
   ListView_CL& list = List();
-  list.InsertColumn(QStringLiteral("拡張子"), 7 * metrics.cw);
-  list.InsertColumn(QStringLiteral("Content Type"), 20 * metrics.cw);
+  list.InsertColumn(QStringLiteral("拡張子"), kExtensionColumns * metrics.cw);
+  list.InsertColumn(QStringLiteral("Content Type"), kTypeColumns * metrics.cw);
   // Columns keep the widths given, as on a report list; they can be dragged into another order.
   list.header()->setStretchLastSection(false);
   list.header()->setSectionsMovable(true);
@@ -39,6 +46,19 @@ void PropAppExtSetting_CL::OnInitDialog() {
   connect(&list, &QWidget::customContextMenuRequested, this, &PropAppExtSetting_CL::ShowContextMenu);
   Fill();
   factory_.StackVertically({label, list_}, 4, 4);
+}
+
+QSize PropAppExtSetting_CL::SizeNeeded(int cw, int ch) const {
+  // A list like the page's, with one row, tells what the style adds around the rows.
+  ListView_CL probe(nullptr, 0, 0);
+  probe.setFont(font());
+  probe.InsertColumn(QStringLiteral("拡張子"), cw);
+  probe.InsertItem(0, QStringLiteral(".jpg"));
+  const int frame = 2 * probe.frameWidth();
+  const int listWidth = (kExtensionColumns + kTypeColumns) * cw + probe.verticalScrollBar()->sizeHint().width() + frame;
+  const int listHeight = probe.header()->sizeHint().height() + kRowsShown * probe.sizeHintForRow(0) + frame;
+  // The list is page width - cw wide and page height - 2 ch high.
+  return {listWidth + cw, listHeight + 2 * ch};
 }
 
 void PropAppExtSetting_CL::Fill() {

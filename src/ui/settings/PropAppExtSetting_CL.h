@@ -25,11 +25,14 @@ public:
   static constexpr int kAddImage = 5;
   static constexpr int kDeleteImage = 1;
   static constexpr int kImageWidth = 24;
+  static constexpr int kRowsShown = 8;
 
   // The table is the shared one of the context: the page changes a copy until it applies.
   PropAppExtSetting_CL(const QString& label, CompareFileInfo_CL& table);
 
   void Apply(Inifile_CL::Edit_CL& edit) override;
+  // Room for both columns beside the scroll bar, and for the header and kRowsShown rows.
+  QSize SizeNeeded(int cw, int ch) const override;
 
   ListView_CL& List() const;
   // The context menu for the selected row (-1 for none), as a right click shows it. The row is

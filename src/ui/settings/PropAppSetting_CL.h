@@ -15,6 +15,7 @@ public:
   explicit PropAppSetting_CL(AppContext& context);
 
   void Apply(Inifile_CL::Edit_CL& edit) override;
+  QSize SizeNeeded(int cw, int ch) const override;
 
 protected:
   void OnInitDialog() override;

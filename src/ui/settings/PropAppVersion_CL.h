@@ -16,6 +16,7 @@ public:
   PropAppVersion_CL(Inifile_CL& settings, DesktopShell& shell);
 
   void Apply(Inifile_CL::Edit_CL& edit) override;
+  QSize SizeNeeded(int cw, int ch) const override;
 
 protected:
   void OnInitDialog() override;

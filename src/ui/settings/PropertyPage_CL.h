@@ -15,6 +15,9 @@ class PropertyPage_CL : public SubClassDialogBase_CL {
 public:
   // Stores what the page shows; only pages that have been built are asked.
   virtual void Apply(Inifile_CL::Edit_CL& edit) = 0;
+  // The page area the page's controls need when laid out by its own rules in cw by ch (the
+  // fullwidth W), without building them; the sheet gives every page the largest of these.
+  virtual QSize SizeNeeded(int cw, int ch) const = 0;
 
 protected:
   // Tells the sheet that the user changed something, which enables its Apply button.

@@ -3,9 +3,11 @@
 #include "ui/settings/PropertySheetBuilder.h"
 
 #include <QBoxLayout>
-#include <QFontMetrics>
 #include <QPushButton>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "ui/settings/PropertyPage_CL.h"
 
@@ -27,12 +29,29 @@ void PropertySheetBuilder::AddPage(PropertyPage_CL& page, const QString& title) 
   built_.push_back(false);
 }
 
-QSize PropertySheetBuilder::PageSize(const QFont& font) {
-  // Dialog units: a quarter of the average letter's width, an eighth of the line's height.
-  const QFontMetrics metrics(font);
-  const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-  const int averageWidth = (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
-  return {320 * averageWidth / 4, 240 * metrics.height() / 8};
+QSize PropertySheetBuilder::PageSize() const {
+  const Metrics metrics = LayoutMetrics();
+  QSize size;
+  for (const PropertyPage_CL* page : pages_) {
+    size = size.expandedTo(page->SizeNeeded(metrics.cw, metrics.ch));
+  }
+  // And at least as wide as the tabs, so that every tab's title reads whole.
+  if (tabs_) {
+    const QMargins margins = PageMargins();
+    size.setWidth(std::max(size.width(), tabs_->tabBar()->sizeHint().width() - margins.left() - margins.right()));
+  }
+  return size;
+}
+
+QMargins PropertySheetBuilder::PageMargins() const {
+  // Asked for a widget inside a window, which a tab page is: a window gets wider margins.
+  QWidget window;
+  const QWidget page(&window);
+  const QStyle* style = this->style();
+  return {style->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, &page),
+          style->pixelMetric(QStyle::PM_LayoutTopMargin, nullptr, &page),
+          style->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, &page),
+          style->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, &page)};
 }
 
 void PropertySheetBuilder::OnInitDialog() {
@@ -43,10 +62,20 @@ void PropertySheetBuilder::OnInitDialog() {
   ok_->setDefault(true);
   apply_->setEnabled(false);
 
-  const QSize pageSize = PageSize(font());
+  // Every page keeps its own places inside an area of the one size, with the style's margins
+  // between it and the tab's frame.
+  tabs_->setUsesScrollButtons(false);
+  const QMargins margins = PageMargins();
   for (size_t i = 0; i < pages_.size(); ++i) {
-    pages_[i]->setFixedSize(pageSize);
-    tabs_->addTab(pages_[i], titles_[i]);
+    auto* tab = new QWidget;
+    auto* box = new QVBoxLayout(tab);
+    box->setContentsMargins(margins);
+    box->addWidget(pages_[i], 0, Qt::AlignLeft | Qt::AlignTop);
+    tabs_->addTab(tab, titles_[i]);
+  }
+  const QSize pageSize = PageSize();
+  for (PropertyPage_CL* page : pages_) {
+    page->setFixedSize(pageSize);
   }
 
   auto* buttons = new QHBoxLayout;

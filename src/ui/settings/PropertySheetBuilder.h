@@ -2,6 +2,7 @@
 // only on OK or 適用, all with one replacement of the settings file; Cancel stores nothing.
 #pragma once
 
+#include <QMargins>
 #include <QSize>
 #include <QString>
 #include <functional>
@@ -37,8 +38,10 @@ public:
   QPushButton& CancelButton() const { return *cancel_; }
   QPushButton& ApplyButton() const { return *apply_; }
 
-  // The area every page gets: 320 by 240 dialog units of the sheet's font.
-  static QSize PageSize(const QFont& font);
+  // The area every page gets: what the largest of its pages needs, and the width of the tabs.
+  QSize PageSize() const;
+  // The room the desktop style leaves around a tab page's contents.
+  QMargins PageMargins() const;
 
 protected:
   void OnInitDialog() override;
