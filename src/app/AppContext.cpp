@@ -11,7 +11,7 @@ AppContext& Context() {
 }
 
 void AppContext::LoadSettings(const Inifile_CL& settings) {
-  DetectIPhone();
+  DetectDevice();
   LoadImportSettings(settings);
 }
 
@@ -29,14 +29,14 @@ void AppContext::LoadExtensionTables(const Inifile_CL& settings) {
   SoundExtensions.Load(settings);
 }
 
-void AppContext::DetectIPhone(const DeviceQuery& query) {
-  ApplyIPhoneScan(ScanForIPhone(query));
+void AppContext::DetectDevice(const DeviceQuery& query) {
+  ApplyDeviceScan(ScanForDevice(query));
 }
 
-void AppContext::ApplyIPhoneScan(const IPhoneScan& scan) {
-  IPhonePresent = scan.present ? 1 : 0;
+void AppContext::ApplyDeviceScan(const DeviceScan& scan) {
+  DevicePresent = scan.present ? 1 : 0;
   if (scan.present) {
-    DeviceName = scan.friendlyName;
+    DeviceName = scan.name;
   }
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "device/DeviceQuery.h"
-#include "device/IPhoneScan.h"
+#include "device/DeviceScan.h"
 #include "import/ImportContext.h"
 
 namespace lumicrate {
@@ -20,19 +20,20 @@ enum class ImportMode : std::int32_t { Drive = 0, Device = 1, Folder = 2, Album 
 // imports from, into where, and whether the program is ready to start one.
 class AppContext : public ImportContext {
 public:
-  // Detects an iPhone, then loads the tables, the import switches and the layout from the
-  // settings file.
+  // Looks for a camera or phone, then loads the tables, the import switches and the layout from
+  // the settings file.
   void LoadSettings(const Inifile_CL& settings);
   // The tables, the import switches and the layout alone.
   void LoadImportSettings(const Inifile_CL& settings);
   // The three extension tables alone, each from its defaults and its stored items.
   void LoadExtensionTables(const Inifile_CL& settings);
 
-  // Sets IPhonePresent from a fresh device list: 1, with DeviceName the device's friendly
-  // name, when a device with the query's description is connected; else 0.
-  void DetectIPhone(const DeviceQuery& query = {});
+  // Sets DevicePresent from a fresh device list: 1, with DeviceName the name the question calls
+  // the device, when the device the query asks for (an iPhone, else any other camera or phone)
+  // is connected; else 0.
+  void DetectDevice(const DeviceQuery& query = {});
   // The same from a look made elsewhere (off the window's thread).
-  void ApplyIPhoneScan(const IPhoneScan& scan);
+  void ApplyDeviceScan(const DeviceScan& scan);
 
   // An import from the drive mounted at mountPoint: Mode Drive, that folder as the source, and
   // "product(mount point)" as the name the question shows.
@@ -41,7 +42,8 @@ public:
   // "フォルダ指定" as the name.
   void SelectFolder(const std::filesystem::path& folder);
 
-  std::int32_t IPhonePresent = 0;
+  // A camera or phone present: 1 while the last look found one to import from.
+  std::int32_t DevicePresent = 0;
   std::int32_t ReadyForImport = 1;
   ImportMode Mode = ImportMode::Drive;
   std::string DeviceName;

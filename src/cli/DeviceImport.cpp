@@ -25,7 +25,8 @@ DeviceQuery DeviceArguments::Query() const {
 }
 
 std::string DeviceArguments::SourceText() const {
-  return "デバイス「" + Query().description + "」";
+  const std::string wanted = Query().description;
+  return wanted.empty() ? "デバイス（iPhone、なければ最初のカメラ・スマートフォン）" : "デバイス「" + wanted + "」";
 }
 
 bool ParseDeviceOption(const std::vector<std::string>& args, size_t& i, DeviceArguments& device, std::string& error) {
@@ -84,9 +85,9 @@ void CliDeviceImport::PrintOutcome(HRESULT result) const {
     return;
   }
   if (!report_->deviceFound) {
-    std::fprintf(stderr,
-                 "デバイス「%s」が見つかりません。接続中のデバイスは「lumicrate-cli devices」で確かめられます。\n",
-                 description_.c_str());
+    const std::string device = description_.empty() ? "カメラ・スマートフォン" : "デバイス「" + description_ + "」";
+    std::fprintf(stderr, "%sが見つかりません。接続中のデバイスは「lumicrate-cli devices」で確かめられます。\n",
+                 device.c_str());
   }
 }
 

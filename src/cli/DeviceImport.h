@@ -1,5 +1,6 @@
-// The device side of `lumicrate-cli import`: `--device [DESCRIPTION]` (an iPhone unless told
-// otherwise) and `--port disk:FOLDER`, the device run, and what its notice and failures mean.
+// The device side of `lumicrate-cli import`: `--device [DESCRIPTION]` (an iPhone, else the first
+// other camera or phone, unless told otherwise) and `--port disk:FOLDER`, the device run, and
+// what its notice and failures mean.
 #pragma once
 
 #include <cstddef>
@@ -23,7 +24,8 @@ struct DeviceArguments {
   std::optional<std::string> description;
   std::vector<DevicePort> ports;
 
-  // Without a description: "Apple iPhone", or the directory driver's for a folder given by --port.
+  // Without a description: the directory driver's for a folder given by --port, else none (an
+  // iPhone, else the first other camera or phone).
   DeviceQuery Query() const;
   // How the command names the source it reads: デバイス「Apple iPhone」.
   std::string SourceText() const;

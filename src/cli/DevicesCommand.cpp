@@ -1,5 +1,6 @@
-// `lumicrate-cli devices [--port disk:FOLDER]`: every camera and phone libgphoto2 detects (with
-// the name, description and manufacturer the program knows it by) and the removable volumes.
+// `lumicrate-cli devices [--port disk:FOLDER]`: every camera and phone libgphoto2 detects on USB
+// (with the name, description and manufacturer the program knows it by, and a mark on the one
+// `import --device` reads) and the removable volumes, where memory cards show.
 #include <cstdio>
 
 #include "app/Startup.h"
@@ -10,6 +11,8 @@
 
 namespace lumicrate::cli {
 namespace {
+
+constexpr char kChosenMark[] = "［取り込み対象］";
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "lumicrate-cli devices: %s\n使い方: lumicrate-cli devices [--port disk:フォルダ]\n",
@@ -36,10 +39,12 @@ int RunDevices(const std::vector<std::string>& args) {
     std::fprintf(stderr, "デバイスの一覧を取得できませんでした。 0x%08x\n", static_cast<unsigned>(hr));
     return kExitFailed;
   }
+  const int chosen = manager.ChooseDevice(device.Query().description);
   std::printf("カメラ・スマートフォン: %d\n", manager.DeviceCount());
   for (int i = 0; i < manager.DeviceCount(); ++i) {
     const auto& found = manager.DeviceAt(i);
-    std::printf("  [%d] %s\n      説明: %s\n", i, found.FriendlyName().c_str(), found.Description().c_str());
+    std::printf("  [%d] %s%s%s\n      説明: %s\n", i, found.FriendlyName().c_str(), i == chosen ? " " : "",
+                i == chosen ? kChosenMark : "", found.Description().c_str());
     if (!found.Manufacturer().empty()) {
       std::printf("      メーカー: %s\n", found.Manufacturer().c_str());
     }
@@ -56,8 +61,8 @@ int RunDevices(const std::vector<std::string>& args) {
     std::printf("  %s (%s%s%s)\n", volume.mountPoint.c_str(), volume.source.c_str(), name.empty() ? "" : ", ",
                 name.c_str());
   }
-  std::printf("取り込むには: lumicrate-cli import --device [説明] --output 出力先 (説明を省くと %s)\n",
-              kIPhoneDescription);
+  std::printf("取り込むには: lumicrate-cli import --device [説明] --output 出力先 (説明を省くと%sのデバイス)\n",
+              kChosenMark);
   return kExitOk;
 }
 

@@ -99,8 +99,8 @@ int RunImport(const std::vector<std::string>& args) {
   }
   StartUp({.singleInstance = false});
   AppContext& context = Context();
-  // A terminal run names its source itself, so it skips the desktop's look for an iPhone
-  // (which loads every camera driver of libgphoto2).
+  // A terminal run names its source itself, so it skips the desktop's look for a camera or
+  // phone (which loads every camera driver of libgphoto2).
   context.LoadImportSettings(Settings());
   const std::string stored = StoredOutputFolder(Settings());
   if (!arguments.output && stored.empty()) {
@@ -142,7 +142,7 @@ int RunImport(const std::vector<std::string>& args) {
 
 const RegisterCommand registered(
     {"import", "取り込み元|--device [説明] [--port disk:フォルダ] [--output 出力先] [--layout 0-13]",
-     "フォルダやメモリーカード、iPhone などのデバイスの写真・動画・音声を日付のフォルダへ取り込みます", RunImport});
+     "フォルダやメモリーカード、カメラ・スマートフォンの写真・動画・音声を日付のフォルダへ取り込みます", RunImport});
 
 } // namespace
 } // namespace lumicrate::cli

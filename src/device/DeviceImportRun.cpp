@@ -64,7 +64,7 @@ HRESULT DeviceImportRun(ImportContext& context, Progress_CL& progress, const std
     Log().Write("デバイスの取得に失敗(0x%08x)", static_cast<unsigned>(hr));
     return hr;
   }
-  const int index = manager.FindDeviceByDescription(query.description);
+  const int index = manager.ChooseDevice(query.description);
   if (index < 0) {
     Log().Write("デバイス番号の取得に失敗(0x%08x)", static_cast<unsigned>(E_FAIL));
     return E_FAIL;
@@ -169,11 +169,12 @@ HRESULT DeviceImportRun(ImportContext& context, Progress_CL& progress, const std
     return FlushThenFail(output, hr);
   }
   const HRESULT synced = FinishRun(count, output);
-  // The trust question only explains a device that showed no files; files of kinds that are not
-  // imported call for the extension tables instead. Files that were tried and could not be read
-  // are in the log.
+  // The trust question (or for other devices, the lock) only explains a device that showed no
+  // files; files of kinds that are not imported call for the extension tables instead. Files that
+  // were tried and could not be read are in the log.
   if (count.duplicates == 0 && count.copiedFiles == 0 && (files == 0 || targets == 0)) {
-    notices.ShowNotice(kNoticeCaption, files == 0 ? kNoPhotosNotice : kNoImportTargetsNotice);
+    const char* empty = device.IsIPhone() ? kNoPhotosNotice : kLockedDeviceNotice;
+    notices.ShowNotice(kNoticeCaption, files == 0 ? empty : kNoImportTargetsNotice);
   }
   return synced;
 }

@@ -2,6 +2,7 @@
 // "USB PTP Class Camera" for models newer than its table), so the USB vendor and product decide.
 #include "device/DeviceNames.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/SysfsAttribute.h"
@@ -11,6 +12,9 @@ namespace lumicrate {
 namespace {
 
 constexpr std::uint16_t kAppleVendorId = 0x05ac;
+
+// The entries libgphoto2 matches by USB class rather than by model.
+constexpr std::string_view kGenericModels[] = {"USB PTP Class Camera", "MTP Device"};
 
 int ReadNumber(const std::filesystem::path& file, int base) {
   const std::string text = ReadAttribute(file);
@@ -70,6 +74,14 @@ DeviceNames NameDevice(std::string_view model, std::string_view port, const std:
   }
   if (usb) {
     names.manufacturer = usb->manufacturer;
+  }
+  names.modelName = model;
+  if (usb && std::find(std::begin(kGenericModels), std::end(kGenericModels), model) != std::end(kGenericModels)) {
+    if (!usb->product.empty()) {
+      names.modelName = usb->product;
+    } else if (!usb->manufacturer.empty()) {
+      names.modelName = usb->manufacturer;
+    }
   }
   return names;
 }

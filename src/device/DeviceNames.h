@@ -29,6 +29,9 @@ struct DeviceNames {
   std::string friendlyName;
   std::string description;
   std::string manufacturer;
+  // What a person calls a camera or phone: the model libgphoto2 names; for its generic PTP and
+  // MTP entries, which name no model, the USB product, else the USB vendor's name.
+  std::string modelName;
 };
 
 DeviceNames NameDevice(std::string_view model, std::string_view port, const std::optional<UsbIdentity>& usb);

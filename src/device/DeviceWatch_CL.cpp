@@ -1,5 +1,6 @@
-// One thread for the program's life, asleep between looks. The look enumerates twice, as the
-// device-change handling always has: once for the log's list of devices, once to find the iPhone.
+// One thread for the program's life, asleep between looks. A look after a change enumerates
+// twice, as the device-change handling always has: once for the log's list of devices, once to
+// find the device to import from.
 #include "device/DeviceWatch_CL.h"
 
 #include "device/PortableDeviceManager_CL.h"
@@ -18,10 +19,11 @@ DeviceWatch_CL::~DeviceWatch_CL() {
   thread_.join();
 }
 
-void DeviceWatch_CL::Request(bool readyForImport) {
+void DeviceWatch_CL::Request(bool readyForImport, bool changed) {
   {
     const std::lock_guard lock(mutex_);
     requestedReady_ = (requested_ ? requestedReady_ : true) && readyForImport;
+    requestedChange_ = (requested_ && requestedChange_) || changed;
     requested_ = true;
   }
   wake_.notify_one();
@@ -46,13 +48,14 @@ void DeviceWatch_CL::Loop() {
     }
     requested_ = false;
     const bool ready = requestedReady_;
+    const bool changed = requestedChange_;
     lock.unlock();
     const DeviceQuery query = query_();
-    {
+    if (changed) {
       PortableDeviceManager_CL listed(query.extraDevices);
       listed.EnumerateDevices();
     }
-    IPhoneScan scan = ScanForIPhone(query);
+    DeviceScan scan = ScanForDevice(query);
     lock.lock();
     results_.push_back({std::move(scan), ready});
     lock.unlock();

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "device/DeviceQuery.h"
-#include "device/IPhoneScan.h"
+#include "device/DeviceScan.h"
 
 namespace lumicrate {
 
@@ -27,13 +27,15 @@ public:
   // What one look found, and whether the program was ready for an import at every request the
   // look answers: a device that came during an import must not start one when it ends.
   struct Look {
-    IPhoneScan scan;
+    DeviceScan scan;
     bool readyWhenAsked = false;
   };
 
-  // Asks for a look. Requests while one goes fold into a single look after it, which sees the
-  // devices as they are by then.
-  void Request(bool readyForImport);
+  // Asks for a look. changed: a device came or went, and the look first lists the devices for
+  // the log, as the device-change handling always has; the look at the start finds them in one
+  // listing. Requests while one goes fold into a single look after it, which sees the devices as
+  // they are by then.
+  void Request(bool readyForImport, bool changed = true);
   // The oldest finished look not yet taken, or nothing.
   std::optional<Look> TakeResult();
 
@@ -46,6 +48,7 @@ private:
   std::condition_variable wake_;
   bool requested_ = false;
   bool requestedReady_ = true;
+  bool requestedChange_ = false;
   bool stopping_ = false;
   std::deque<Look> results_;
   std::thread thread_;

@@ -1,6 +1,7 @@
 // One device: opening it through its driver and port, walking its folders into the object
 // list, and letting it go. Every libgphoto2 object is held by an owner, so every path frees it.
 #include <cstdio>
+#include <strings.h>
 
 #include "app/ActivityLog.h"
 #include "device/PortableDeviceManager_CL.h"
@@ -48,6 +49,14 @@ PortableDeviceManager_CL::Device_CL::Device_CL(std::string deviceId, const Camer
 
 PortableDeviceManager_CL::Device_CL::~Device_CL() {
   Close();
+}
+
+bool PortableDeviceManager_CL::Device_CL::IsIPhone() const {
+  return ::strcasecmp(names_.description.c_str(), kIPhoneDescription) == 0;
+}
+
+const std::string& PortableDeviceManager_CL::Device_CL::Name() const {
+  return IsIPhone() ? names_.friendlyName : names_.modelName;
 }
 
 HRESULT PortableDeviceManager_CL::Device_CL::Open() {
@@ -108,7 +117,8 @@ HRESULT PortableDeviceManager_CL::Device_CL::CollectObjects(const std::function<
   } else if (result < GP_OK) {
     NoteListingFailure(result, firstFailure);
   } else {
-    // No storage at all is what an iPhone shows before it trusts the computer.
+    // No storage at all is what an iPhone shows before it trusts the computer, and what a
+    // locked phone shows.
     for (int i = 0; i < count; ++i) {
       const CameraStorageInformation& storage = storages.get()[i];
       std::string base = (storage.fields & GP_STORAGEINFO_BASE) ? storage.basedir : "/";

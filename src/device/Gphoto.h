@@ -42,7 +42,7 @@ using FilePtr = std::unique_ptr<CameraFile, FileUnref>;
 using StorageInfoPtr = std::unique_ptr<CameraStorageInformation, CFree>;
 
 // libgphoto2 loads and unloads its drivers through libltdl, which is not safe from two threads at
-// once (the desktop program detects an iPhone while a device run goes on). Held around every call
+// once (the desktop program looks for devices while a device run goes on). Held around every call
 // that may load or unload one: loading the lists, detecting, opening and closing a camera.
 std::unique_lock<std::mutex> LockDrivers();
 

@@ -78,13 +78,13 @@ std::vector<MountEntry> MountWatch_CL::ReadTable() const {
 
 MountWatch_CL::Known MountWatch_CL::Judge(const MountEntry& entry, bool alreadyMounted,
                                           const std::string& outputDevice) const {
-  Known judged{entry, IsImportableMount(entry, alreadyMounted, outputDevice, sysDevBlock_), {}};
-  if (judged.importable) {
-    if (const std::optional<BlockDisk> disk = ReadBlockDisk(entry.deviceNumber, sysDevBlock_)) {
-      judged.productName = ProductName(disk->vendor, disk->model);
-    }
-  }
-  return judged;
+  return {entry, IsImportableMount(entry, alreadyMounted, outputDevice, sysDevBlock_)};
+}
+
+std::string MountWatch_CL::ProductNameOf(const Volume& volume) const {
+  BlockDisk disk;
+  return Succeeded(QueryDrive(volume.deviceNumber, disk, sysDevBlock_)) ? ProductName(disk.vendor, disk.model)
+                                                                        : std::string();
 }
 
 VolumeChange MountWatch_CL::ReadChange(const std::filesystem::path& outputFolder) {
@@ -99,7 +99,7 @@ VolumeChange MountWatch_CL::ReadChange(const std::filesystem::path& outputFolder
   };
   for (const Known& known : mounts_) {
     if (known.importable && !inTable(known)) {
-      change.removed.push_back({known.entry.mountPoint, known.productName});
+      change.removed.push_back({known.entry.mountPoint, known.entry.deviceNumber});
     }
   }
   std::erase_if(mounts_, [&](const Known& known) { return !inTable(known); });
@@ -115,7 +115,7 @@ VolumeChange MountWatch_CL::ReadChange(const std::filesystem::path& outputFolder
         seen([&](const Known& known) { return known.entry.deviceNumber == entry.deviceNumber; });
     Known judged = Judge(entry, alreadyMounted, outputDevice);
     if (judged.importable) {
-      change.arrived.push_back({entry.mountPoint, judged.productName});
+      change.arrived.push_back({entry.mountPoint, entry.deviceNumber});
     }
     mounts_.push_back(std::move(judged));
   }

@@ -15,7 +15,7 @@ namespace lumicrate {
 // A volume to import from, as a drive letter is on Windows.
 struct Volume {
   std::filesystem::path mountPoint;
-  std::string productName; // empty when the drive does not say
+  std::string deviceNumber; // "8:17"
 };
 
 struct VolumeChange {
@@ -48,11 +48,14 @@ public:
   // Reads the table again. Volumes of the output folder's file system never arrive.
   VolumeChange ReadChange(const std::filesystem::path& outputFolder);
 
+  // What a person calls the drive of a volume that arrived (its model, else its vendor); empty,
+  // with the failure traced, when sysfs cannot describe it.
+  std::string ProductNameOf(const Volume& volume) const;
+
 private:
   struct Known {
     MountEntry entry;
     bool importable = false;
-    std::string productName;
   };
 
   std::vector<MountEntry> ReadTable() const;

@@ -1,14 +1,23 @@
-// The device list: what libgphoto2 detects, then the devices a caller names, each logged with
-// its names as it is listed.
+// The device list: what libgphoto2 detects on USB, then the devices a caller names, each logged
+// with its names as it is listed.
 #include "device/PortableDeviceManager_CL.h"
 
 #include "app/ActivityLog.h"
 #include "platform/Utf.h"
 
 namespace lumicrate {
+namespace {
+
+// libgphoto2 names every USB port "usb:BBB,DDD" and the ports of the few cameras it reaches
+// through the SCSI layer "usbscsi:" or "usbdiskdirect:"; its mass-storage driver's are "disk:".
+bool IsUsbPort(std::string_view port) {
+  return port.starts_with("usb");
+}
+
+} // namespace
 
 DevicePort DirectoryCamera(const std::filesystem::path& folder) {
-  return DevicePort{"Directory Browse", "disk:" + folder.string()};
+  return DevicePort{"Directory Browse", "disk:" + folder.string(), {}};
 }
 
 bool IsDeviceInUse(HRESULT result) {
@@ -49,8 +58,8 @@ HRESULT PortableDeviceManager_CL::EnumerateDevices() {
     const char* model = nullptr;
     const char* port = nullptr;
     if (gp_list_get_name(detected.get(), i, &model) >= GP_OK && gp_list_get_value(detected.get(), i, &port) >= GP_OK &&
-        model && port) {
-      found.push_back({model, port});
+        model && port && IsUsbPort(port)) {
+      found.push_back({model, port, {}});
     }
   }
   found.insert(found.end(), extraDevices_.begin(), extraDevices_.end());
@@ -60,7 +69,8 @@ HRESULT PortableDeviceManager_CL::EnumerateDevices() {
     Log().Write("Device[ %d ]", static_cast<int>(i));
     // A model libgphoto2 does not know stays listed; opening it then fails.
     CameraAbilities modelAbilities{};
-    const int index = gp_abilities_list_lookup_model(abilities.get(), found[i].model.c_str());
+    const std::string& driver = found[i].driver.empty() ? found[i].model : found[i].driver;
+    const int index = gp_abilities_list_lookup_model(abilities.get(), driver.c_str());
     if (index < GP_OK || gp_abilities_list_get_abilities(abilities.get(), index, &modelAbilities) < GP_OK) {
       modelAbilities = CameraAbilities{};
     }
@@ -86,6 +96,14 @@ int PortableDeviceManager_CL::FindDeviceByDescription(std::string_view descripti
     }
   }
   return -1;
+}
+
+int PortableDeviceManager_CL::ChooseDevice(std::string_view description) const {
+  if (!description.empty()) {
+    return FindDeviceByDescription(description);
+  }
+  const int iPhone = FindDeviceByDescription(kIPhoneDescription);
+  return iPhone >= 0 || devices_.empty() ? iPhone : 0;
 }
 
 int PortableDeviceManager_CL::DeviceCount() const {

@@ -1,5 +1,5 @@
-// Portable devices over libgphoto2 (iPhones, cameras and phones over PTP/MTP, and cards or
-// folders served as cameras): the device list, one device's object tree, an object into a file.
+// Portable devices over libgphoto2 (iPhones, cameras and phones over PTP/MTP on USB, and folders
+// served as cameras): the device list, one device's object tree, an object into a file.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +23,7 @@ namespace lumicrate {
 // Linux desktop that is usually the file manager's own camera mount.
 inline constexpr char kDeviceInUseHint[] =
     "デバイスを他のプログラムが使用中です。ファイルマネージャーでこのデバイスを取り外す（マウントを解除する）か、"
-    "「gio mount -s gphoto2」を実行してから、もう一度お試しください。";
+    "「gio mount -s gphoto2」（MTPのスマートフォンは「gio mount -s mtp」）を実行してから、もう一度お試しください。";
 bool IsDeviceInUse(HRESULT result);
 
 // The id of the tree's root object.
@@ -39,12 +39,16 @@ public:
   PortableDeviceManager_CL(const PortableDeviceManager_CL&) = delete;
   PortableDeviceManager_CL& operator=(const PortableDeviceManager_CL&) = delete;
 
-  // Fills the device list with every device libgphoto2 detects (cameras and phones on USB,
-  // mounted mass-storage cameras) and the extra devices.
+  // Fills the device list with every camera and phone libgphoto2 detects on USB, then the extra
+  // devices. Mounted cards, which libgphoto2 lists as mass-storage cameras too, are left out:
+  // they arrive as drives and are imported as such.
   HRESULT EnumerateDevices();
 
   // The index of the first device whose description equals description without regard to case, or -1.
   int FindDeviceByDescription(std::string_view description) const;
+  // The device a run asked for description reads: the first with that description; for an empty
+  // one, the first iPhone, else the first device of the list. -1 when there is none.
+  int ChooseDevice(std::string_view description) const;
 
   int DeviceCount() const;
   Device_CL& DeviceAt(int index);
@@ -113,6 +117,10 @@ public:
   const std::string& FriendlyName() const { return names_.friendlyName; }
   const std::string& Description() const { return names_.description; }
   const std::string& Manufacturer() const { return names_.manufacturer; }
+  bool IsIPhone() const;
+  // What the question before an import calls the device: an iPhone's friendly name, any other
+  // device's model name.
+  const std::string& Name() const;
   // The libgphoto2 port ("usb:001,005", "disk:/media/card").
   const std::string& DeviceId() const { return deviceId_; }
   bool IsOpen() const { return camera_ != nullptr; }

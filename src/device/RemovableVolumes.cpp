@@ -3,9 +3,12 @@
 // or MMC counts too.
 #include "device/RemovableVolumes.h"
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
+#include "app/ActivityLog.h"
 #include "platform/SysfsAttribute.h"
 
 namespace lumicrate {
@@ -28,6 +31,35 @@ std::string Unescape(std::string_view field) {
     }
   }
   return text;
+}
+
+// The sysfs folder of the disk the block device is, or belongs to; ec tells why there is none.
+std::filesystem::path DiskFolder(const std::string& deviceNumber, const std::filesystem::path& sysDevBlock,
+                                 std::error_code& ec) {
+  if (deviceNumber.empty()) {
+    ec = std::make_error_code(std::errc::no_such_device);
+    return {};
+  }
+  const std::filesystem::path device = std::filesystem::canonical(sysDevBlock / deviceNumber, ec);
+  if (ec) {
+    return {};
+  }
+  std::error_code ignored;
+  return std::filesystem::exists(device / "partition", ignored) ? device.parent_path() : device;
+}
+
+BlockDisk DescribeDisk(const std::filesystem::path& disk) {
+  const std::string path = disk.string();
+  const bool onBus = path.find("/usb") != std::string::npos || path.find("/mmc") != std::string::npos;
+  BlockDisk found;
+  found.removable = onBus || ReadAttribute(disk / "removable") == "1";
+  found.vendor = ReadAttribute(disk / "device" / "vendor");
+  // An SD card in a laptop's slot has no SCSI model; its card name stands in for it.
+  found.model = ReadAttribute(disk / "device" / "model");
+  if (found.model.empty()) {
+    found.model = ReadAttribute(disk / "device" / "name");
+  }
+  return found;
 }
 
 } // namespace
@@ -58,22 +90,27 @@ std::vector<MountEntry> ParseMountInfo(std::string_view text) {
 
 std::optional<BlockDisk> ReadBlockDisk(const std::string& deviceNumber, const std::filesystem::path& sysDevBlock) {
   std::error_code ec;
-  const std::filesystem::path device = std::filesystem::canonical(sysDevBlock / deviceNumber, ec);
-  if (ec || deviceNumber.empty()) {
+  const std::filesystem::path disk = DiskFolder(deviceNumber, sysDevBlock, ec);
+  if (ec) {
     return std::nullopt;
   }
-  const std::filesystem::path disk = std::filesystem::exists(device / "partition", ec) ? device.parent_path() : device;
-  const std::string path = disk.string();
-  const bool onBus = path.find("/usb") != std::string::npos || path.find("/mmc") != std::string::npos;
-  BlockDisk found;
-  found.removable = onBus || ReadAttribute(disk / "removable") == "1";
-  found.vendor = ReadAttribute(disk / "device" / "vendor");
-  // An SD card in a laptop's slot has no SCSI model; its card name stands in for it.
-  found.model = ReadAttribute(disk / "device" / "model");
-  if (found.model.empty()) {
-    found.model = ReadAttribute(disk / "device" / "name");
+  return DescribeDisk(disk);
+}
+
+HRESULT QueryDrive(const std::string& deviceNumber, BlockDisk& disk, const std::filesystem::path& sysDevBlock) {
+  std::error_code ec;
+  const std::filesystem::path folder = DiskFolder(deviceNumber, sysDevBlock, ec);
+  int err = ec.value();
+  struct stat device {};
+  if (!ec && ::stat((folder / "device").c_str(), &device) != 0) {
+    err = errno;
   }
-  return found;
+  if (err != 0) {
+    ActivityLog::Trace("IOCTL_DISK_GET_DRIVE_LAYOUT_EX失敗(" + std::to_string(err) + ")");
+    return HResultFromErrno(err);
+  }
+  disk = DescribeDisk(folder);
+  return S_OK;
 }
 
 std::string ProductName(const std::string& vendor, const std::string& model) {

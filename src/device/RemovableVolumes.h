@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/HResult.h"
+
 namespace lumicrate {
 
 struct RemovableVolume {
@@ -41,6 +43,12 @@ struct BlockDisk {
 // other pseudo file systems, have none behind them.
 std::optional<BlockDisk> ReadBlockDisk(const std::string& deviceNumber,
                                        const std::filesystem::path& sysDevBlock = "/sys/dev/block");
+
+// The descriptor of a drive that arrived, for the name its question shows. Fails with the errno
+// when sysfs has no entry for the block device or no device folder for its disk (a loop device
+// has none), tracing "IOCTL_DISK_GET_DRIVE_LAYOUT_EX失敗(errno)"; disk is then left as it was.
+HRESULT QueryDrive(const std::string& deviceNumber, BlockDisk& disk,
+                   const std::filesystem::path& sysDevBlock = "/sys/dev/block");
 
 // What a person calls a drive: its model (the product id a card reader reports), else its
 // vendor; empty when it reports neither.

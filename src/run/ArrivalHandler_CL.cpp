@@ -23,7 +23,7 @@ ArrivalHandler_CL::ArrivalHandler_CL(AppContext& context, ImportStarter& starter
     : context_(context), starter_(starter), mounts_(mounts), usb_(usb), devices_(devices) {}
 
 void ArrivalHandler_CL::LookAtStart() {
-  devices_.Request(false);
+  devices_.Request(false, false);
 }
 
 void ArrivalHandler_CL::OnMountTableChanged() {
@@ -39,7 +39,7 @@ void ArrivalHandler_CL::OnUsbReadable() {
 void ArrivalHandler_CL::OnDevicesLooked() {
   // One at a time: an import started by one look runs a loop that may take the next ones.
   while (const std::optional<DeviceWatch_CL::Look> look = devices_.TakeResult()) {
-    OnIPhoneScanned(look->scan, look->readyWhenAsked);
+    OnDeviceScanned(look->scan, look->readyWhenAsked);
   }
 }
 
@@ -65,7 +65,8 @@ void ArrivalHandler_CL::OnVolumesChanged(const VolumeChange& change) {
   const Volume& volume = change.arrived.front();
   const std::string drive = volume.mountPoint.string();
   ActivityLog::Trace(drive + "ドライブ");
-  context_.SelectDrive(volume.mountPoint, volume.productName);
+  // Described only once taken, so that a failed description is traced after the drive it is of.
+  context_.SelectDrive(volume.mountPoint, mounts_.ProductNameOf(volume));
   starter_.StartImport();
 }
 
@@ -74,10 +75,10 @@ void ArrivalHandler_CL::OnDevicesChanged() {
   devices_.Request(context_.ReadyForImport != 0);
 }
 
-void ArrivalHandler_CL::OnIPhoneScanned(const IPhoneScan& scan, bool readyWhenAsked) {
-  const bool wasPresent = context_.IPhonePresent != 0;
-  context_.ApplyIPhoneScan(scan);
-  if (readyWhenAsked && context_.ReadyForImport && !wasPresent && context_.IPhonePresent) {
+void ArrivalHandler_CL::OnDeviceScanned(const DeviceScan& scan, bool readyWhenAsked) {
+  const bool wasPresent = context_.DevicePresent != 0;
+  context_.ApplyDeviceScan(scan);
+  if (readyWhenAsked && context_.ReadyForImport && !wasPresent && context_.DevicePresent) {
     context_.Mode = ImportMode::Device;
     context_.SourceFolder.clear();
     starter_.StartImport();

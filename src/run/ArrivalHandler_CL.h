@@ -1,4 +1,4 @@
-// What happens when a memory card, camera or iPhone arrives: the context is told what to import
+// What happens when a memory card, camera or phone arrives: the context is told what to import
 // and from where, and the window is asked to start the import, only while it is ready for one.
 #pragma once
 
@@ -12,7 +12,7 @@ namespace lumicrate {
 class AppContext;
 class DeviceWatch_CL;
 class UsbEventSource;
-struct IPhoneScan;
+struct DeviceScan;
 
 // The window an arrival starts imports in.
 class ImportStarter {
@@ -31,8 +31,8 @@ public:
   ArrivalHandler_CL(AppContext& context, ImportStarter& starter, MountWatch_CL& mounts, UsbEventSource& usb,
                     DeviceWatch_CL& devices);
 
-  // Asks for the first look at the devices: an iPhone connected before the program started
-  // is noted and starts nothing until it has been seen away.
+  // Asks for the first look at the devices: a camera or phone connected before the program
+  // started is noted and starts nothing until it has been seen away.
   void LookAtStart();
   // The mount table's descriptor signalled a change.
   void OnMountTableChanged();
@@ -48,7 +48,7 @@ public:
   void OnVolumesChanged(const VolumeChange& change);
   void OnDevicesChanged();
   // readyWhenAsked: whether the program was ready when the look was asked for.
-  void OnIPhoneScanned(const IPhoneScan& scan, bool readyWhenAsked);
+  void OnDeviceScanned(const DeviceScan& scan, bool readyWhenAsked);
 
 private:
   AppContext& context_;

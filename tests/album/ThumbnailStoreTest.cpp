@@ -301,6 +301,37 @@ TEST_F(ThumbnailStoreTest, ADamagedOrCutStoreIsIgnoredWholeAndTheRebuildEqualsAF
   }
 }
 
+TEST_F(ThumbnailStoreTest, ThumbnailsSwappedOnDiskAreNotTakenForEachOther) {
+  const auto full = ThreePhotosBuiltFromNothing();
+  ASSERT_EQ(BuildAlbum(Options()), S_OK);
+  // A rename keeps each file's inode, size and times: only the names changed places.
+  const fs::path a = Album() / "thumb/2015/20150321_0.jpg";
+  const fs::path b = Album() / "thumb/2015/20150321_1.jpg";
+  const fs::path aside = Album() / "thumb/2015/aside.jpg";
+  fs::rename(a, aside);
+  fs::rename(b, a);
+  fs::rename(aside, b);
+  const size_t logged = IgnoredStoreLines();
+
+  ASSERT_EQ(BuildAlbum(Options()), S_OK);
+  EXPECT_TRUE(Snapshot() == full) << "two photos show each other's thumbnails";
+  EXPECT_EQ(IgnoredStoreLines(), logged) << "the store itself was whole";
+}
+
+TEST_F(ThumbnailStoreTest, AStoreLargerThanAnyStoreOfThePhotosPresentIsNotRead) {
+  const auto full = ThreePhotosBuiltFromNothing();
+  ASSERT_EQ(BuildAlbum(Options()), S_OK);
+  const std::set<ino_t> before = ThumbnailInodes();
+  // Whole and valid up to its end, then a hole of 64 GiB: reading it would take the memory.
+  fs::resize_file(StorePath(), std::uintmax_t{64} << 30);
+  const size_t logged = IgnoredStoreLines();
+
+  ASSERT_EQ(BuildAlbum(Options()), S_OK);
+  EXPECT_TRUE(Snapshot() == full);
+  EXPECT_FALSE(Shares(ThumbnailInodes(), before));
+  EXPECT_EQ(IgnoredStoreLines(), logged + 1);
+}
+
 TEST_F(ThumbnailStoreTest, LinksPlantedInTheAlbumLeadNowhereOutsideIt) {
   const auto full = ThreePhotosBuiltFromNothing();
   // Each moves a part of the album elsewhere, where only its owner may read it, and leaves a

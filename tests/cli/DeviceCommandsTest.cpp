@@ -1,9 +1,11 @@
 // lumicrate-cli devices and import --device as a user runs them, against libgphoto2's directory
-// camera given with --port: the listing, an import, the notice, a missing device, bad usage.
+// camera given with --port: the listing and its mark on the device an import reads, an import,
+// the notice, a missing device, a mounted card that is no device, bad usage.
 #include <gtest/gtest.h>
 
 #include "import/ImportFixtures.h"
 #include "support/CliRunner.h"
+#include "support/LoopImage.h"
 
 namespace lumicrate {
 namespace {
@@ -19,14 +21,33 @@ protected:
   test::TempDir dir;
 };
 
-TEST_F(DeviceCommandsTest, DevicesListsTheCameraWithItsNames) {
-  const auto result = RunCli("devices --port " + Camera());
+TEST_F(DeviceCommandsTest, DevicesListsTheCameraWithItsNamesAndMarksTheOneAnImportReads) {
+  test::TempDir second;
+  const auto result = RunCli("devices --port " + Camera() + " --port disk:" + second.Path().string());
   EXPECT_EQ(result.exitCode, 0) << result.output;
-  EXPECT_NE(result.output.find("  [0] " + camera.Path().filename().string() + "\n      説明: Directory Browse\n"),
+  EXPECT_NE(result.output.find("カメラ・スマートフォン: 2\n  [0] " + camera.Path().filename().string() +
+                               " ［取り込み対象］\n      説明: Directory Browse\n      ポート: " + Camera() + "\n" +
+                               "  [1] " + second.Path().filename().string() + "\n      説明: Directory Browse\n"),
             std::string::npos)
       << result.output;
-  EXPECT_NE(result.output.find("ポート: " + Camera()), std::string::npos);
   EXPECT_NE(result.output.find("リムーバブルボリューム: "), std::string::npos);
+}
+
+TEST_F(DeviceCommandsTest, AMountedCardIsNoCameraToListOrToImportFrom) {
+  if (const std::string why = test::LoopImage::Unavailable(); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  const test::MountedCameraCard card(dir.Path());
+  ASSERT_TRUE(card.Mounted());
+
+  auto result = RunCli("devices");
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_NE(result.output.find("カメラ・スマートフォン: 0\n"), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find("Mass Storage Camera"), std::string::npos) << result.output;
+  result = RunCli("import --device --output " + Output());
+  EXPECT_EQ(result.exitCode, 1) << result.output;
+  EXPECT_NE(result.output.find("カメラ・スマートフォンが見つかりません。"), std::string::npos) << result.output;
+  EXPECT_FALSE(std::filesystem::exists(dir / "out/2015年"));
 }
 
 TEST_F(DeviceCommandsTest, ImportsFromTheCameraAndPrintsTheNoticeWhenItShowsNothing) {

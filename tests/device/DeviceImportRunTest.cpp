@@ -1,6 +1,6 @@
 // The device run against the directory camera: placement and dating like the folder run,
-// duplicates on a second run, the notice, same-named files, switched-off kinds, a failed copy,
-// and a device that goes away mid-walk or mid-download.
+// duplicates on a second run, the notices, same-named files, switched-off kinds, a failed copy,
+// a device that goes away mid-walk or mid-download, and which device a run reads.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -72,17 +72,31 @@ TEST_F(DeviceImportRunTest, CopiesEachPhotoIntoItsDateFolderAndASecondRunFindsTh
   EXPECT_TRUE(notices.shown.empty()) << "all photos already imported is not 'no photos'";
 }
 
-TEST_F(DeviceImportRunTest, ADeviceShowingNothingEndsWithTheNotice) {
-  test::RecordingProgress progress;
-  ASSERT_EQ(Run(progress), S_OK);
-  EXPECT_EQ(report.inputFiles, 2) << "the root and the storage";
-  EXPECT_TRUE(LogHas("重複ファイルの数   = 0"));
-  EXPECT_TRUE(LogHas("コピーファイルの数 = 0"));
-  ASSERT_EQ(notices.shown.size(), 1u);
-  EXPECT_EQ(notices.shown[0].first, "お知らせ");
-  EXPECT_EQ(notices.shown[0].second,
-            "写真の枚数が０枚でした。「このコンピュータを信頼しますか？」とiPhoneに表示されている場合は、"
-            "「信頼」を選択してください。");
+TEST_F(DeviceImportRunTest, ADeviceShowingNothingEndsWithTheNoticeForItsKind) {
+  // An iPhone that does not trust the computer yet, and a locked phone, show no files.
+  const struct {
+    std::string model;
+    std::string notice;
+  } cases[] = {
+      {test::kIPhoneModel,
+       "写真の枚数が０枚でした。「このコンピュータを信頼しますか？」とiPhoneに表示されている場合は、"
+       "「信頼」を選択してください。"},
+      {test::kCameraModel, "写真の枚数が０枚でした。カメラやスマートフォンの画面がロックされている場合は、"
+                           "ロックを解除してから、USBケーブルを接続し直してください。"},
+  };
+  for (const auto& c : cases) {
+    notices.shown.clear();
+    test::RecordingProgress progress;
+    ASSERT_EQ(
+        DeviceImportRun(context, progress, output, notices, {"", {test::StandIn(c.model, camera.Path())}}, &report),
+        S_OK);
+    EXPECT_EQ(report.inputFiles, 2) << "the root and the storage";
+    EXPECT_TRUE(LogHas("重複ファイルの数   = 0"));
+    EXPECT_TRUE(LogHas("コピーファイルの数 = 0"));
+    ASSERT_EQ(notices.shown.size(), 1u);
+    EXPECT_EQ(notices.shown[0].first, "お知らせ");
+    EXPECT_EQ(notices.shown[0].second, c.notice) << c.model;
+  }
 }
 
 TEST_F(DeviceImportRunTest, FilesOfKindsThatAreNotImportedEndWithTheExtensionNoticeNotTheTrustOne) {
@@ -218,11 +232,52 @@ TEST_F(DeviceImportRunTest, OnlyTheDeviceWithTheWantedDescriptionIsRead) {
   test::TempDir other;
   test::MakePhoto(other / "DCIM/IMG_0009.JPG", "2011:01:01 00:00:00", 9);
   AddPhoto("DCIM/IMG_0001.JPG", "2015:06:21 14:03:09", 1, test::LocalTime(2020, 1, 1));
-  const DeviceQuery query{test::kCameraDescription,
-                          {{"Mass Storage Camera", "disk:" + other.Path().string()}, DirectoryCamera(camera.Path())}};
+  const DeviceQuery query{
+      test::kCameraDescription,
+      {{"Mass Storage Camera", "disk:" + other.Path().string(), {}}, DirectoryCamera(camera.Path())}};
   test::RecordingProgress progress;
   ASSERT_EQ(DeviceImportRun(context, progress, output, notices, query, &report), S_OK);
   EXPECT_EQ(test::FilesUnder(output), (std::vector<std::string>{"2015年/06月/21日/IMG_0001.JPG"}));
+}
+
+TEST_F(DeviceImportRunTest, AnIPhoneIsReadBeforeAnyCameraAndWithoutOneTheFirstCamera) {
+  test::TempDir phone;
+  test::TempDir second;
+  AddPhoto("DCIM/100NIKON/DSC_0001.JPG", "2015:06:21 14:03:09", 1, test::LocalTime(2020, 1, 1));
+  test::MakePhoto(phone / "IMG_0001.JPG", "2016:07:01 10:00:00", 2);
+  test::MakePhoto(second / "IMG_0002.JPG", "2017:08:02 10:00:00", 3);
+  const DevicePort nikon = test::StandIn(test::kCameraModel, camera.Path());
+  const DevicePort iPhone = test::StandIn(test::kIPhoneModel, phone.Path());
+  const DevicePort canon = test::StandIn("Canon EOS R5", second.Path());
+  const struct {
+    std::vector<DevicePort> devices;
+    std::vector<std::string> files;
+  } cases[] = {
+      {{nikon, iPhone, canon}, {"2016年/07月/01日/IMG_0001.JPG"}},
+      {{nikon, canon}, {"2015年/06月/21日/DSC_0001.JPG"}},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(output);
+    test::RecordingProgress progress;
+    ASSERT_EQ(DeviceImportRun(context, progress, output, notices, {"", c.devices}, &report), S_OK);
+    EXPECT_TRUE(report.deviceFound);
+    EXPECT_EQ(test::FilesUnder(output), c.files);
+  }
+}
+
+TEST_F(DeviceImportRunTest, EveryFolderOfACamerasStorageIsRead) {
+  // A camera keeps photos in DCIM and its movies in PRIVATE/M4ROOT or AVCHD.
+  AddPhoto("DCIM/100MSDCF/DSC00001.JPG", "2015:06:21 14:03:09", 1, test::LocalTime(2020, 1, 1));
+  AddFile("PRIVATE/M4ROOT/CLIP/C0001.MP4", "mp4 movie", test::LocalTime(2021, 2, 3));
+  AddFile("AVCHD/BDMV/STREAM/00000.MTS", "avchd movie", test::LocalTime(2022, 3, 4));
+  test::RecordingProgress progress;
+  ASSERT_EQ(DeviceImportRun(context, progress, output, notices, {"", {test::StandIn("Sony ILCE-7M3", camera.Path())}},
+                            &report),
+            S_OK);
+  EXPECT_EQ(test::FilesUnder(output),
+            (std::vector<std::string>{"2015年/06月/21日/DSC00001.JPG", "2021年/02月/03日/C0001.MP4",
+                                      "2022年/03月/04日/00000.MTS"}));
+  EXPECT_TRUE(notices.shown.empty());
 }
 
 TEST_F(DeviceImportRunTest, WithoutTheWantedDeviceTheRunFailsBeforeTouchingTheOutput) {

@@ -5,6 +5,7 @@
 #include <sys/mount.h>
 
 #include "device/MountWatch_CL.h"
+#include "support/FakeSysfs.h"
 #include "support/LoopImage.h"
 #include "support/TestSupport.h"
 
@@ -23,50 +24,35 @@ class FakeSystem : public ::testing::Test {
 protected:
   void SetUp() override {
     // A USB card reader (8:16), an internal disk (8:0) and the disk the output folder is on.
-    Disk("devices/pci0/usb1/1-1/host6/block/sdb", "0", "Generic ", "  Card Reader   ");
-    Partition("devices/pci0/usb1/1-1/host6/block/sdb/sdb1", "8:17");
-    Disk("devices/pci0/ata1/host0/block/sda", "0", "ATA", "Internal SSD");
-    Partition("devices/pci0/ata1/host0/block/sda/sda1", "8:1");
-    Partition("devices/pci0/ata1/host0/block/sda/sda2", "8:2");
-    Disk("devices/pci0/mmc0/mmc0:0001/block/mmcblk0", "0", "", "");
+    sys.Disk("devices/pci0/usb1/1-1/host6/block/sdb", "0", "Generic ", "  Card Reader   ");
+    sys.Partition("devices/pci0/usb1/1-1/host6/block/sdb/sdb1", "8:17");
+    sys.Disk("devices/pci0/ata1/host0/block/sda", "0", "ATA", "Internal SSD");
+    sys.Partition("devices/pci0/ata1/host0/block/sda/sda1", "8:1");
+    sys.Partition("devices/pci0/ata1/host0/block/sda/sda2", "8:2");
+    sys.Disk("devices/pci0/mmc0/mmc0:0001/block/mmcblk0", "0", "", "");
     test::WriteBytes(sys / "devices/pci0/mmc0/mmc0:0001/block/mmcblk0/device/name", "SD32G\n");
-    Partition("devices/pci0/mmc0/mmc0:0001/block/mmcblk0/mmcblk0p1", "179:1");
+    sys.Partition("devices/pci0/mmc0/mmc0:0001/block/mmcblk0/mmcblk0p1", "179:1");
     outputDevice = DeviceNumberOf(output.Path());
-    Disk("devices/virtual/block/out", "1", "Backup", "Disk");
-    Link("devices/virtual/block/out", outputDevice);
+    sys.Disk("devices/virtual/block/out", "1", "Backup", "Disk");
+    sys.Link("devices/virtual/block/out", outputDevice);
     Table({"22 1 0:21 / /proc rw - proc proc rw", "30 1 8:2 / / rw - ext4 /dev/sda2 rw"});
     ASSERT_EQ(watch.Open(), S_OK);
   }
 
-  void Disk(const std::string& path, const std::string& removable, const std::string& vendor,
-            const std::string& model) {
-    std::filesystem::create_directories(sys / path / "device");
-    test::WriteBytes(sys / path / "removable", removable + "\n");
-    test::WriteBytes(sys / path / "device/vendor", vendor + "\n");
-    test::WriteBytes(sys / path / "device/model", model + "\n");
-  }
-  void Link(const std::string& path, const std::string& number) {
-    std::filesystem::create_directories(sys / "dev/block");
-    std::filesystem::create_symlink(sys / path, sys / "dev/block" / number);
-  }
-  void Partition(const std::string& path, const std::string& number) {
-    std::filesystem::create_directories(sys / path);
-    test::WriteBytes(sys / path / "partition", "1\n");
-    Link(path, number);
-  }
-  void Table(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-      text += line + "\n";
+  void Table(const std::vector<std::string>& lines) { sys.MountTable(lines); }
+  std::vector<std::string> ProductNames(const std::vector<Volume>& volumes) {
+    std::vector<std::string> names;
+    for (const Volume& volume : volumes) {
+      names.push_back(watch.ProductNameOf(volume));
     }
-    test::WriteBytes(sys / "mountinfo", text);
+    return names;
   }
 
-  test::TempDir sys;
+  test::FakeSysfs sys;
   test::TempDir output;
   test::TempDir card; // a mount point whose folder holds DCIM
   std::string outputDevice;
-  MountWatch_CL watch{sys / "mountinfo", sys / "dev/block"};
+  MountWatch_CL watch{sys.MountInfo(), sys.DevBlock()};
 };
 
 TEST_F(FakeSystem, OnlyRemovableUsbMmcAndCameraCardsArrive) {
@@ -85,9 +71,7 @@ TEST_F(FakeSystem, OnlyRemovableUsbMmcAndCameraCardsArrive) {
          "49 30 " + outputDevice + " / /media/u/Backup rw - ext4 /dev/sdc1 rw"});
   VolumeChange change = watch.ReadChange(output.Path());
   EXPECT_EQ(MountPoints(change.arrived), (std::vector<std::string>{"/media/u/EOS", "/media/u/SD"}));
-  ASSERT_EQ(change.arrived.size(), 2u);
-  EXPECT_EQ(change.arrived[0].productName, "Card Reader");
-  EXPECT_EQ(change.arrived[1].productName, "SD32G");
+  EXPECT_EQ(ProductNames(change.arrived), (std::vector<std::string>{"Card Reader", "SD32G"}));
   EXPECT_TRUE(change.removed.empty());
 
   // The internal disk mounted again, now on a folder with DCIM: a camera card by the DCF rule.
@@ -95,7 +79,7 @@ TEST_F(FakeSystem, OnlyRemovableUsbMmcAndCameraCardsArrive) {
          "50 30 8:1 / " + cardPoint + " rw - ext4 /dev/sda1 rw"});
   change = watch.ReadChange(output.Path());
   EXPECT_EQ(MountPoints(change.arrived), std::vector<std::string>{cardPoint});
-  EXPECT_EQ(change.arrived[0].productName, "Internal SSD");
+  EXPECT_EQ(ProductNames(change.arrived), std::vector<std::string>{"Internal SSD"});
   EXPECT_EQ(MountPoints(change.removed), std::vector<std::string>{"/media/u/SD"});
 
   Table({"30 1 8:2 / / rw - ext4 /dev/sda2 rw"});
@@ -106,7 +90,7 @@ TEST_F(FakeSystem, OnlyRemovableUsbMmcAndCameraCardsArrive) {
 
 TEST_F(FakeSystem, WhatWasMountedAtTheStartNeverArrivesButIsSeenToGo) {
   Table({"30 1 8:2 / / rw - ext4 /dev/sda2 rw", "40 30 8:17 / /media/u/EOS rw - exfat /dev/sdb1 rw"});
-  MountWatch_CL later(sys / "mountinfo", sys / "dev/block");
+  MountWatch_CL later(sys.MountInfo(), sys.DevBlock());
   ASSERT_EQ(later.Open(), S_OK);
   EXPECT_TRUE(later.ReadChange(output.Path()).arrived.empty());
 
@@ -115,6 +99,30 @@ TEST_F(FakeSystem, WhatWasMountedAtTheStartNeverArrivesButIsSeenToGo) {
   const VolumeChange change = later.ReadChange(output.Path());
   EXPECT_EQ(MountPoints(change.removed), std::vector<std::string>{"/media/u/EOS"});
   EXPECT_EQ(MountPoints(change.arrived), std::vector<std::string>{"/media/u/EOS"});
+}
+
+TEST_F(FakeSystem, ADriveSysfsCannotDescribeHasNoProductNameAndItsFailureIsTraced) {
+  // A loop device has no device folder; a device number sysfs does not know has no entry at all.
+  std::filesystem::create_directories(sys / "devices/virtual/block/loop0");
+  sys.Link("devices/virtual/block/loop0", "7:0");
+  const struct {
+    std::string number;
+    HRESULT result;
+    std::string product;
+    std::string trace;
+  } cases[] = {
+      {"8:17", S_OK, "Card Reader", ""},
+      {"7:0", HResultFromErrno(ENOENT), "", "IOCTL_DISK_GET_DRIVE_LAYOUT_EX失敗(2)\n"},
+      {"7:9", HResultFromErrno(ENOENT), "", "IOCTL_DISK_GET_DRIVE_LAYOUT_EX失敗(2)\n"},
+  };
+  for (const auto& c : cases) {
+    BlockDisk disk{true, "before", "before"};
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(QueryDrive(c.number, disk, sys.DevBlock()), c.result) << c.number;
+    EXPECT_EQ(watch.ProductNameOf({"/media/u/EOS", c.number}), c.product) << c.number;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.trace + c.trace) << c.number;
+    EXPECT_EQ(disk.model, Succeeded(c.result) ? c.product : "before") << "a failed query leaves the descriptor alone";
+  }
 }
 
 TEST(MountWatchTest, AMissingTableFailsToOpenAndReportsNothing) {
@@ -166,7 +174,11 @@ TEST_F(LoopMountTest, ACameraCardImageArrivesAndGoesAPlainOneNever) {
   ASSERT_TRUE(card.Mount(cardFolder / "mnt"));
   ASSERT_TRUE(Signalled());
   VolumeChange change = watch.ReadChange(dir.Path());
-  EXPECT_EQ(MountPoints(change.arrived), std::vector<std::string>{(cardFolder / "mnt").string()});
+  ASSERT_EQ(MountPoints(change.arrived), std::vector<std::string>{(cardFolder / "mnt").string()});
+  // A loop device names no product: sysfs gives it no device folder.
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(watch.ProductNameOf(change.arrived[0]), "");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "IOCTL_DISK_GET_DRIVE_LAYOUT_EX失敗(2)\n");
 
   // A bind mount of the card is the same card, not a second one.
   std::filesystem::create_directories(dir / "bound");

@@ -1,16 +1,40 @@
-// Device access through the real libgphoto2 against its directory camera: the device list, the
-// walk in pre-order, the eight properties, saving an object, and a device that goes away.
+// Device access through the real libgphoto2 against its directory camera: the device list (which
+// device an import reads, and never a mounted card), the walk in pre-order, the eight
+// properties, saving an object, and a device that goes away.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 #include <sys/stat.h>
 
 #include "import/CaptureDate.h"
 #include "support/DeviceFixture.h"
+#include "support/LoopImage.h"
 
 namespace lumicrate {
 namespace {
 
 using Kind = DeviceObject::Kind;
+
+// libgphoto2's own detection, model and port of each device, without the program's choice.
+std::vector<std::pair<std::string, std::string>> DetectedByLibgphoto2() {
+  const auto lock = gphoto::LockDrivers();
+  const gphoto::ContextPtr context = gphoto::NewContext();
+  gphoto::AbilitiesListPtr abilities;
+  gphoto::PortInfoListPtr ports;
+  const gphoto::ListPtr list = gphoto::NewList();
+  EXPECT_GE(gphoto::LoadAbilities(abilities, context.get()), GP_OK);
+  EXPECT_GE(gphoto::LoadPorts(ports), GP_OK);
+  EXPECT_GE(gp_abilities_list_detect(abilities.get(), ports.get(), list.get(), context.get()), GP_OK);
+  std::vector<std::pair<std::string, std::string>> found;
+  for (int i = 0; i < gp_list_count(list.get()); ++i) {
+    const char* model = nullptr;
+    const char* port = nullptr;
+    gp_list_get_name(list.get(), i, &model);
+    gp_list_get_value(list.get(), i, &port);
+    found.emplace_back(model, port);
+  }
+  return found;
+}
 
 class PortableDeviceTest : public test::DeviceTest {};
 
@@ -49,6 +73,60 @@ TEST_F(PortableDeviceTest, ListsExtraDevicesWithTheirNamesAndFindsTheFirstWithou
   EXPECT_LT(friendly, description);
   EXPECT_LT(description, log.find(" : Device[ " + std::to_string(first + 1) + " ]\r\n"));
   EXPECT_EQ(log.find("Manufacturer = "), std::string::npos) << "an empty manufacturer is not logged";
+}
+
+TEST_F(PortableDeviceTest, AnImportReadsTheFirstIPhoneElseTheFirstOtherDevice) {
+  test::TempDir phone;
+  test::TempDir second;
+  const DevicePort nikon = test::StandIn(test::kCameraModel, camera.Path());
+  const DevicePort iPhone = test::StandIn(test::kIPhoneModel, phone.Path());
+  const DevicePort canon = test::StandIn("Canon EOS R5", second.Path());
+  const std::string phoneName = phone.Path().filename().string();
+  const struct {
+    std::vector<DevicePort> devices;
+    std::string description;
+    int chosen; // among the devices given, -1 for none
+    std::string name;
+  } cases[] = {
+      {{nikon, iPhone, canon}, "", 1, phoneName},   {{nikon, canon}, "", 0, test::kCameraModel},
+      {{canon, nikon}, "", 0, "Canon EOS R5"},      {{nikon, iPhone}, "NIKON dsc d750", 0, test::kCameraModel},
+      {{nikon, canon}, kIPhoneDescription, -1, ""}, {{}, "", -1, ""},
+  };
+  for (const auto& c : cases) {
+    PortableDeviceManager_CL manager(c.devices);
+    ASSERT_EQ(manager.EnumerateDevices(), S_OK);
+    ASSERT_EQ(manager.DeviceCount(), static_cast<int>(c.devices.size())) << "no device of the machine is seen";
+    const int chosen = manager.ChooseDevice(c.description);
+    EXPECT_EQ(chosen, c.chosen) << c.description << " " << c.name;
+    if (chosen >= 0) {
+      EXPECT_EQ(manager.DeviceAt(chosen).Name(), c.name);
+      EXPECT_EQ(manager.DeviceAt(chosen).IsIPhone(), c.name == phoneName);
+    }
+  }
+}
+
+TEST_F(PortableDeviceTest, AMountedCardIsNeverListedThoughLibgphoto2TakesItForACamera) {
+  if (const std::string why = test::LoopImage::Unavailable(); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  const test::MountedCameraCard card(dir.Path());
+  ASSERT_TRUE(card.Mounted());
+  const std::pair<std::string, std::string> asCamera{"Mass Storage Camera", "disk:" + card.MountPoint().string()};
+  const auto detected = DetectedByLibgphoto2();
+  ASSERT_NE(std::find(detected.begin(), detected.end(), asCamera), detected.end());
+
+  PortableDeviceManager_CL manager(CameraPorts());
+  ASSERT_EQ(manager.EnumerateDevices(), S_OK);
+  ASSERT_EQ(manager.DeviceCount(), 1) << LogText();
+  EXPECT_EQ(manager.DeviceAt(0).DeviceId(), "disk:" + camera.Path().string());
+  EXPECT_EQ(manager.FindDeviceByDescription("Mass Storage Camera"), -1);
+  EXPECT_NE(LogText().find(" : DeviceCount = 1\r\n"), std::string::npos);
+  EXPECT_EQ(LogText().find("Mass Storage Camera"), std::string::npos);
+
+  PortableDeviceManager_CL alone;
+  ASSERT_EQ(alone.EnumerateDevices(), S_OK);
+  EXPECT_EQ(alone.DeviceCount(), 0);
+  EXPECT_EQ(alone.ChooseDevice(""), -1);
 }
 
 TEST_F(PortableDeviceTest, StorageFolderAndTwentyFivePhotosComeInPreOrderWithTheirProperties) {

@@ -1,6 +1,7 @@
-// Cards and iPhones arriving: what the context is told, when an import starts, and the log and
-// trace lines of each event. The iPhone is the directory camera, plugged in and out by changing
-// what the device looks see; USB events come from a pipe.
+// Cards and devices arriving: what the context is told, when an import starts, and the log and
+// trace lines of each event. The device is the directory camera standing in for an iPhone,
+// plugged in and out by changing what the device looks see; USB events come from a pipe; the
+// cards' drives are described by a sysfs tree made in the test.
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -9,6 +10,7 @@
 #include "device/DeviceWatch_CL.h"
 #include "run/ArrivalHandler_CL.h"
 #include "support/DeviceFixture.h"
+#include "support/FakeSysfs.h"
 #include "support/PipeUsbSource.h"
 
 namespace lumicrate {
@@ -54,7 +56,10 @@ protected:
     DeviceTest::SetUp();
     context.OutputFolder = dir / "out";
     starter.context = &context;
-    query = CameraQuery();
+    query = {"", {test::StandIn(test::kIPhoneModel, camera.Path())}};
+    // A USB card reader, whose card is the volume of device number 8:17.
+    sys.Disk("devices/pci0/usb1/1-1/host6/block/sdb", "0", "Generic", "Card Reader");
+    sys.Partition("devices/pci0/usb1/1-1/host6/block/sdb/sdb1", "8:17");
   }
 
   // A USB event, the device look it asks for, and its result applied as the window applies it.
@@ -74,7 +79,7 @@ protected:
   }
   DeviceQuery Query() {
     const std::lock_guard lock(mutex);
-    return plugged ? query : DeviceQuery{test::kCameraDescription, {}};
+    return plugged ? query : DeviceQuery{};
   }
   void Plug(bool in) {
     const std::lock_guard lock(mutex);
@@ -94,7 +99,8 @@ protected:
   bool plugged = false;
   DeviceQuery query;
   RecordingStarter starter;
-  MountWatch_CL mounts;
+  test::FakeSysfs sys;
+  MountWatch_CL mounts{sys.MountInfo(), sys.DevBlock()};
   test::PipeUsbSource usb;
   DeviceWatch_CL devices{[this] { return Query(); },
                          [this] {
@@ -108,15 +114,18 @@ protected:
 };
 
 TEST_F(ArrivalHandlerTest, OneVolumeStartsADriveImportNamedAfterItsProduct) {
+  // A drive sysfs cannot describe is imported all the same, without a product name.
   const struct {
-    std::string product;
+    std::string number;
     std::string deviceName;
-  } cases[] = {{"Card Reader", "Card Reader(/media/u/EOS)"}, {"", "(/media/u/EOS)"}};
+    std::string trace;
+  } cases[] = {{"8:17", "Card Reader(/media/u/EOS)", ""},
+               {"8:99", "(/media/u/EOS)", "IOCTL_DISK_GET_DRIVE_LAYOUT_EX失敗(2)\n"}};
   for (const auto& c : cases) {
     starter.started.clear();
     testing::internal::CaptureStdout();
-    handler.OnVolumesChanged({{{"/media/u/EOS", c.product}}, {}});
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "DBT_DEVICEARRIVAL\n/media/u/EOSドライブ\n");
+    handler.OnVolumesChanged({{{"/media/u/EOS", c.number}}, {}});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "DBT_DEVICEARRIVAL\n/media/u/EOSドライブ\n" + c.trace);
     ASSERT_EQ(starter.started.size(), 1u);
     EXPECT_EQ(starter.started[0].mode, ImportMode::Drive);
     EXPECT_EQ(starter.started[0].source, "/media/u/EOS");
@@ -128,9 +137,9 @@ TEST_F(ArrivalHandlerTest, OneVolumeStartsADriveImportNamedAfterItsProduct) {
 TEST_F(ArrivalHandlerTest, SeveralVolumesAtOnceOrAnyWhileBusyStartNothingThenOrLater) {
   context.DeviceName = "before";
   testing::internal::CaptureStdout();
-  handler.OnVolumesChanged({{{"/media/u/A", "A"}, {"/media/u/B", "B"}}, {}});
+  handler.OnVolumesChanged({{{"/media/u/A", "8:17"}, {"/media/u/B", "8:17"}}, {}});
   context.ReadyForImport = 0;
-  handler.OnVolumesChanged({{{"/media/u/C", "C"}}, {}});
+  handler.OnVolumesChanged({{{"/media/u/C", "8:17"}}, {}});
   context.ReadyForImport = 1;
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "DBT_DEVICEARRIVAL\nDBT_DEVICEARRIVAL\n");
   EXPECT_TRUE(starter.started.empty());
@@ -139,8 +148,8 @@ TEST_F(ArrivalHandlerTest, SeveralVolumesAtOnceOrAnyWhileBusyStartNothingThenOrL
   EXPECT_TRUE(context.SourceFolder.empty());
 
   // A second card while the first one's confirmation is open.
-  starter.during = [&] { handler.OnVolumesChanged({{{"/media/u/second", ""}}, {}}); };
-  handler.OnVolumesChanged({{{"/media/u/first", ""}}, {}});
+  starter.during = [&] { handler.OnVolumesChanged({{{"/media/u/second", "8:17"}}, {}}); };
+  handler.OnVolumesChanged({{{"/media/u/first", "8:17"}}, {}});
   starter.during = nullptr;
   handler.OnVolumesChanged({});
   ASSERT_EQ(starter.started.size(), 1u);
@@ -152,8 +161,8 @@ TEST_F(ArrivalHandlerTest, RemovalIsOnlyLoggedAndTraced) {
   context.Mode = ImportMode::Folder;
   context.SourceFolder = "/home/u/photos";
   testing::internal::CaptureStdout();
-  handler.OnVolumesChanged({{}, {{"/media/u/EOS", "Card Reader"}}});
-  handler.OnVolumesChanged({{}, {{"/media/u/A", ""}, {"/media/u/B", ""}}});
+  handler.OnVolumesChanged({{}, {{"/media/u/EOS", "8:17"}}});
+  handler.OnVolumesChanged({{}, {{"/media/u/A", "8:17"}, {"/media/u/B", "8:17"}}});
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "DBT_DEVICEREMOVECOMPLETE\n/media/u/EOSドライブ(削除)\nDBT_DEVICEREMOVECOMPLETE\n");
   EXPECT_EQ(Count(LogText(), " : DBT_DEVICEREMOVECOMPLETE\r\n"), 2);
@@ -162,7 +171,7 @@ TEST_F(ArrivalHandlerTest, RemovalIsOnlyLoggedAndTraced) {
   EXPECT_EQ(context.SourceFolder, "/home/u/photos");
 }
 
-TEST_F(ArrivalHandlerTest, AnIPhoneStartsAnImportOnlyWhenItComesFromAbsent) {
+TEST_F(ArrivalHandlerTest, ADeviceStartsAnImportOnlyWhenItComesFromAbsent) {
   AddPhoto("DCIM/100APPLE/IMG_0001.JPG", "2023:07:14 09:05:03", 1, test::LocalTime(2023, 7, 14));
   starter.deviceQuery = &query;
   const int listedBefore = Count(LogText(), " : DeviceCount = ");
@@ -174,7 +183,7 @@ TEST_F(ArrivalHandlerTest, AnIPhoneStartsAnImportOnlyWhenItComesFromAbsent) {
     ASSERT_TRUE(looked.wait_for(lock, std::chrono::seconds(20), [&] { return looks == 1; }));
   }
   handler.OnDevicesLooked();
-  ASSERT_EQ(context.IPhonePresent, 1);
+  ASSERT_EQ(context.DevicePresent, 1);
   EXPECT_TRUE(starter.started.empty());
   testing::internal::CaptureStdout();
   Announce("add");
@@ -184,7 +193,7 @@ TEST_F(ArrivalHandlerTest, AnIPhoneStartsAnImportOnlyWhenItComesFromAbsent) {
   Announce("bind");
   Plug(false);
   Announce("remove");
-  EXPECT_EQ(context.IPhonePresent, 0);
+  EXPECT_EQ(context.DevicePresent, 0);
   Plug(true);
   Announce("add");
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
@@ -200,12 +209,12 @@ TEST_F(ArrivalHandlerTest, AnIPhoneStartsAnImportOnlyWhenItComesFromAbsent) {
   EXPECT_EQ(starter.started.size(), 1u);
   const std::string log = LogText();
   EXPECT_EQ(Count(log, " : DBT_DEVNODES_CHANGED\r\n"), 4);
-  // Each look (the first one and four more) lists the devices twice: once for the log, once to
-  // find the iPhone; the run lists them once.
-  EXPECT_EQ(Count(log, " : DeviceCount = ") - listedBefore, 2 * 5 + 1);
+  // The first look lists the devices once; each of the four after a change twice: once for the
+  // log, once to find the device. The run lists them once.
+  EXPECT_EQ(Count(log, " : DeviceCount = ") - listedBefore, 1 + 2 * 4 + 1);
 }
 
-TEST_F(ArrivalHandlerTest, AnIPhoneConnectedDuringAnImportIsNotImportedAfter) {
+TEST_F(ArrivalHandlerTest, ADeviceConnectedDuringAnImportIsNotImportedAfter) {
   // The look it asks for ends during the import, or only after it.
   for (const bool lookEndsDuring : {true, false}) {
     Plug(false);
@@ -223,10 +232,10 @@ TEST_F(ArrivalHandlerTest, AnIPhoneConnectedDuringAnImportIsNotImportedAfter) {
       std::unique_lock lock(mutex);
       ASSERT_TRUE(looked.wait_for(lock, std::chrono::seconds(20), [&] { return looks > before; }));
     };
-    handler.OnVolumesChanged({{{"/media/u/EOS", ""}}, {}});
+    handler.OnVolumesChanged({{{"/media/u/EOS", "8:17"}}, {}});
     starter.during = nullptr;
     handler.OnDevicesLooked();
-    EXPECT_EQ(context.IPhonePresent, 1);
+    EXPECT_EQ(context.DevicePresent, 1);
     Announce("add");
     ASSERT_EQ(starter.started.size(), 1u) << lookEndsDuring;
     EXPECT_EQ(starter.started[0].mode, ImportMode::Drive);

@@ -16,6 +16,10 @@ void SetTimes(const std::filesystem::path& path, std::time_t modified) {
 
 } // namespace
 
+DevicePort StandIn(const std::string& model, const std::filesystem::path& folder) {
+  return {model, DirectoryCamera(folder).port, DirectoryCamera(folder).model};
+}
+
 std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
   std::tm local{};
   local.tm_year = year - 1900;

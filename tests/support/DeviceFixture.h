@@ -17,6 +17,14 @@ namespace lumicrate::test {
 // What the directory camera reports as its description, standing in for "Apple iPhone".
 inline constexpr char kCameraDescription[] = "Directory Browse";
 
+// Models libgphoto2 knows an iPhone and a camera by, for the directory camera to stand in as.
+inline constexpr char kIPhoneModel[] = "Apple iPhone (PTP mode)";
+inline constexpr char kCameraModel[] = "Nikon DSC D750";
+
+// libgphoto2's directory driver serving folder as a camera or phone that libgphoto2 names model,
+// as if connected by USB.
+DevicePort StandIn(const std::string& model, const std::filesystem::path& folder);
+
 // Seconds since the epoch of a local wall-clock time.
 std::time_t LocalTime(int year, int month, int day, int hour = 12, int minute = 0, int second = 0);
 

@@ -8,6 +8,8 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include "import/ImportFixtures.h"
+
 namespace lumicrate::test {
 namespace {
 
@@ -75,6 +77,14 @@ bool LoopImage::Mount(const std::filesystem::path& mountPoint) {
   }
   mountPoint_ = mountPoint;
   return true;
+}
+
+MountedCameraCard::MountedCameraCard(const std::filesystem::path& folder) : folder_(folder) {
+  std::filesystem::create_directories(folder / "files/DCIM/100CANON");
+  std::filesystem::create_directories(MountPoint());
+  MakePhoto(folder / "files/DCIM/100CANON/IMG_0001.JPG", "2015:06:21 14:03:09", 1);
+  image_ = std::make_unique<LoopImage>(folder / "files", folder / "card.img");
+  mounted_ = image_->Attached() && image_->Mount(MountPoint());
 }
 
 void LoopImage::Unmount() {

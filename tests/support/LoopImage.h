@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace lumicrate::test {
@@ -27,6 +28,20 @@ public:
 private:
   std::string device_;
   std::filesystem::path mountPoint_;
+};
+
+// A camera card: an image with one photo in DCIM, made in folder and mounted at folder/mnt, as
+// libgphoto2's mass-storage driver sees every such card. Check Unavailable first.
+class MountedCameraCard {
+public:
+  explicit MountedCameraCard(const std::filesystem::path& folder);
+  bool Mounted() const { return mounted_; }
+  std::filesystem::path MountPoint() const { return folder_ / "mnt"; }
+
+private:
+  std::filesystem::path folder_;
+  std::unique_ptr<LoopImage> image_;
+  bool mounted_ = false;
 };
 
 } // namespace lumicrate::test

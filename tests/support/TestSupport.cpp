@@ -39,6 +39,9 @@ void ScratchHomeTest::SetUp() {
   ::setenv("HOME", home_->Path().c_str(), 1);
   ::unsetenv("XDG_CONFIG_HOME");
   ::setenv("XDG_RUNTIME_DIR", home_->Path().c_str(), 1);
+  // libgphoto2 loads its port drivers from IOLIBS: here only the disk driver, which the directory
+  // camera needs, so that no camera or phone on the machine's USB ever joins a test's devices.
+  ::setenv("IOLIBS", LUMICRATE_TEST_PORT_DRIVERS, 1);
   std::filesystem::create_directories(DataFolder());
   Log().SetPath(DataFolder() / "log.txt");
   Settings().SetPath(DataFolder() / "Lumicrate.ini");

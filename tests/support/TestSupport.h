@@ -28,7 +28,8 @@ private:
 };
 
 // Gives the test its own HOME (and XDG folders inside it) and points the process-wide log and
-// settings file into it, so no test ever touches the real home folder.
+// settings file into it, so no test ever touches the real home folder; and leaves libgphoto2
+// only its disk port driver, so no device on the machine's USB is ever seen.
 class ScratchHomeTest : public ::testing::Test {
 protected:
   void SetUp() override;

@@ -1,16 +1,18 @@
-// Cards and iPhones arriving at the real main window, through its event loop on the offscreen
-// platform: loop-mounted images stand in for cards (as root), a pipe for udev and the directory
-// camera for the iPhone, a private bus for logind.
+// Cards, iPhones and cameras arriving at the real main window, through its event loop on the
+// offscreen platform: loop-mounted images stand in for cards (as root), a pipe for udev and the
+// directory camera for an iPhone or a camera, a private bus for logind.
 // GLib's headers name a struct field "signals", which Qt's keyword macro would rewrite: first.
 #include "support/TestBus.h"
 
 #include <QTimer>
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include "app/ActivityLog.h"
 #include "app/AppContext.h"
 #include "app/Inifile_CL.h"
 #include "import/ImportFixtures.h"
+#include "support/DeviceFixture.h"
 #include "support/LoopImage.h"
 #include "support/PipeUsbSource.h"
 #include "ui/MainWindowFixture.h"
@@ -18,9 +20,6 @@
 
 namespace lumicrate::test {
 namespace {
-
-// What libgphoto2's directory camera calls itself, standing in for "Apple iPhone".
-constexpr char kCameraDescription[] = "Directory Browse";
 
 class RecordingNotifier : public DesktopNotifier {
 public:
@@ -50,15 +49,21 @@ protected:
   void OpenWindow() {
     ui::MainWindow_CL::Seams seams{desktop, desktop, desktop, SystemClock()};
     seams.usbEvents = &usb;
-    seams.deviceQuery = [this] {
-      return plugged ? DeviceQuery{kCameraDescription, {DirectoryCamera(camera.Path())}}
-                     : DeviceQuery{kCameraDescription, {}};
-    };
+    seams.deviceQuery = [this] { return plugged ? DeviceQuery{"", devices} : DeviceQuery{}; };
     seams.notifier = &notifier;
     seams.programInFront = [this] { return inFront; };
     Open(seams);
   }
   std::string LogText() const { return ReadUtf16File(DataFolder() / "log.txt"); }
+  // Connects the devices as udev announces it, with the answer the question will get.
+  void PlugIn(bool answer) {
+    plugged = true;
+    desktop.answers = {answer};
+    usb.Announce("add");
+  }
+  static QString Question(const std::string& deviceName) {
+    return QString::fromStdString("デバイス\"" + deviceName + "\"が接続されました。");
+  }
   int Logged(const std::string& line) const { return Count(LogText(), " : " + line + "\r\n"); }
   std::vector<QString> BoxTexts() const {
     std::vector<QString> texts;
@@ -84,7 +89,10 @@ protected:
 
   TempDir dir;
   TempDir camera;
-  bool plugged = false;
+  // What the device looks see while plugged (before the window opens, or changed only while
+  // unplugged): the camera folder as an iPhone unless told otherwise.
+  std::vector<DevicePort> devices{StandIn(kIPhoneModel, camera.Path())};
+  std::atomic<bool> plugged = false;
   bool inFront = true;
   PipeUsbSource usb;
   RecordingNotifier notifier;
@@ -201,18 +209,47 @@ TEST_F(CardWindowTest, TwoCardsInOneChangeAndAPlainDiskStartNothing) {
   EXPECT_EQ(Context().ReadyForImport, 1);
 }
 
-TEST_F(ArrivalWindowTest, AnIPhoneThatArrivesIsImportedAfterYes) {
+TEST_F(CardWindowTest, AMountedCardIsOfferedAsADriveAndNeverAsADevice) {
+  LoopImage& image = Image("card", true);
+  OpenWindow();
+  ASSERT_TRUE(WaitFor([&] { return Logged("DeviceCount = 0") == 1; }));
+  desktop.answers = {false};
+  // A card reader plugged in: udev announces it, and its card is mounted.
+  ASSERT_TRUE(image.Mount(dir / "card/mnt"));
+  usb.Announce("add");
+  ASSERT_TRUE(WaitFor([&] { return Logged("DBT_DEVNODES_CHANGED") == 1 && Logged("DeviceCount = 0") == 3; }));
+  Settle();
+  EXPECT_EQ(BoxTexts().size(), 1u);
+  EXPECT_TRUE(BoxTexts().at(0).startsWith(QString::fromStdString("デバイス\"(" + (dir / "card/mnt").string() + ")\"")))
+      << BoxTexts().at(0).toStdString();
+  EXPECT_EQ(Context().DevicePresent, 0);
+  EXPECT_EQ(LogText().find("Mass Storage Camera"), std::string::npos);
+}
+
+// The directory camera connected as an iPhone and as a camera: either is offered once it
+// arrives, named as the question names it.
+class DeviceWindowTest : public ArrivalWindowTest, public testing::WithParamInterface<std::string> {
+protected:
+  void SetUp() override {
+    ArrivalWindowTest::SetUp();
+    devices = {StandIn(GetParam(), camera.Path())};
+  }
+  std::string DeviceName() const { return GetParam() == kIPhoneModel ? camera.Path().filename().string() : GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Connected, DeviceWindowTest, testing::Values(kIPhoneModel, kCameraModel),
+                         [](const testing::TestParamInfo<std::string>& tested) {
+                           return tested.param == kIPhoneModel ? "IPhone" : "Camera";
+                         });
+
+TEST_P(DeviceWindowTest, ADeviceThatArrivesIsImportedAfterYes) {
   MakePhoto(camera / "DCIM/100APPLE/IMG_0001.JPG", "2023:07:14 09:05:03", 1);
   OpenWindow();
-  // The first look, at the start, finds nothing connected.
-  ASSERT_TRUE(WaitFor([&] { return Logged("DeviceCount = 0") == 2; }));
-  plugged = true;
-  desktop.answers = {true};
-  usb.Announce("add");
+  // The first look, at the start, lists the devices once and finds nothing connected.
+  ASSERT_TRUE(WaitFor([&] { return Logged("DeviceCount = 0") == 1; }));
+  PlugIn(true);
   ASSERT_TRUE(WaitFor([&] { return desktop.Boxes().size() == 2; }));
-  EXPECT_TRUE(BoxTexts()[0].startsWith(
-      QString::fromStdString("デバイス\"" + camera.Path().filename().string() + "\"が接続されました。")))
-      << BoxTexts()[0].toStdString();
+  EXPECT_TRUE(BoxTexts()[0].startsWith(Question(DeviceName()))) << BoxTexts()[0].toStdString();
   EXPECT_EQ(BoxTexts()[1], QStringLiteral("写真の取り込みが完了しました。"));
   EXPECT_EQ(Context().Mode, ImportMode::Device);
   EXPECT_EQ(Logged("DBT_DEVNODES_CHANGED"), 1);
@@ -224,16 +261,43 @@ TEST_F(ArrivalWindowTest, AnIPhoneThatArrivesIsImportedAfterYes) {
   Settle();
   EXPECT_EQ(desktop.Boxes().size(), 2u);
   EXPECT_TRUE(notifier.shown.empty());
+  EXPECT_EQ(Logged("DeviceCount = 0"), 1);
 }
 
-TEST_F(ArrivalWindowTest, AnIPhoneConnectedBeforeTheStartIsNotOffered) {
+TEST_P(DeviceWindowTest, ADeviceConnectedBeforeTheStartIsOfferedOnlyOnceItHasBeenAway) {
   plugged = true;
   OpenWindow();
-  ASSERT_TRUE(WaitFor([] { return Context().IPhonePresent == 1; }));
+  ASSERT_TRUE(WaitFor([] { return Context().DevicePresent == 1; }));
+  EXPECT_EQ(Context().DeviceName, DeviceName());
   usb.Announce("add");
-  ASSERT_TRUE(WaitFor([&] { return Logged("DBT_DEVNODES_CHANGED") == 1 && Logged("DeviceCount = 1") == 4; }));
+  // One listing at the start, two after the change.
+  ASSERT_TRUE(WaitFor([&] { return Logged("DBT_DEVNODES_CHANGED") == 1 && Logged("DeviceCount = 1") == 3; }));
   Settle();
   EXPECT_TRUE(desktop.Boxes().empty());
+
+  plugged = false;
+  usb.Announce("remove");
+  ASSERT_TRUE(WaitFor([] { return Context().DevicePresent == 0; }));
+  PlugIn(false);
+  ASSERT_TRUE(WaitFor([&] { return desktop.Boxes().size() == 1; }));
+  EXPECT_TRUE(BoxTexts()[0].startsWith(Question(DeviceName())));
+  Settle();
+  EXPECT_EQ(desktop.Boxes().size(), 1u);
+  EXPECT_EQ(Context().ReadyForImport, 1);
+}
+
+TEST_F(ArrivalWindowTest, WithAnIPhoneAndACameraConnectedOnlyTheIPhoneIsRead) {
+  TempDir phone;
+  MakePhoto(camera / "DCIM/100NIKON/DSC_0001.JPG", "2015:06:21 14:03:09", 1);
+  std::filesystem::create_directories(phone / "DCIM/100APPLE");
+  MakePhoto(phone / "DCIM/100APPLE/IMG_0001.JPG", "2023:07:14 09:05:03", 2);
+  devices = {StandIn(kCameraModel, camera.Path()), StandIn(kIPhoneModel, phone.Path())};
+  OpenWindow();
+  ASSERT_TRUE(WaitFor([&] { return Logged("DeviceCount = 0") == 1; }));
+  PlugIn(true);
+  ASSERT_TRUE(WaitFor([&] { return desktop.Boxes().size() == 2; }));
+  EXPECT_TRUE(BoxTexts()[0].startsWith(Question(phone.Path().filename().string()))) << BoxTexts()[0].toStdString();
+  EXPECT_EQ(FilesUnder(dir / "out"), std::vector<std::string>{"2023年/07月/14日/IMG_0001.JPG"});
 }
 
 TEST_F(ArrivalWindowTest, ARunThatEndsWhileThePersonIsElsewhereIsAnnounced) {

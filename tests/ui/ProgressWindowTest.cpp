@@ -10,6 +10,7 @@
 
 #include "app/AppContext.h"
 #include "device/DeviceImportRun.h"
+#include "support/DeviceFixture.h"
 #include "ui/UiFixture.h"
 #include "ui/framework/Controls.h"
 #include "ui/progress/EasyProgress_CL.h"
@@ -170,7 +171,8 @@ TEST_F(DeviceNoticeTest, TheDeviceRunsNoticeShowsOverTheProgressWindowWhileTheWo
   context.TempFolder = DataFolder() / "tmp";
   std::filesystem::create_directories(context.TempFolder);
   ScriptedDesktop desktop;
-  ui::MyConvertStartProgress_CL progress(desktop, {"Directory Browse", {DirectoryCamera(camera / "DCIM")}});
+  // An iPhone that does not trust the computer yet: its notice is the trust question.
+  ui::MyConvertStartProgress_CL progress(desktop, {"", {StandIn(kIPhoneModel, camera / "DCIM")}});
   QWidget* owner = nullptr;
   bool workerRunning = false;
   desktop.whileShown = [&](QWidget* shownOver) {

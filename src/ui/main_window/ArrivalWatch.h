@@ -1,4 +1,4 @@
-// The main window's watch for cards, cameras and iPhones: the mount table and udev's USB
+// The main window's watch for cards, cameras and phones: the mount table and udev's USB
 // events in the window's event loop, handed to the core's arrival handling.
 #pragma once
 
@@ -22,7 +22,7 @@ public:
     std::function<std::filesystem::path()> outputFolder;
     // USB events; null for udev's own monitor.
     UsbEventSource* usbEvents = nullptr;
-    // What each device look is for; empty for the iPhone.
+    // What each device look is for; empty for an iPhone, else the first other camera or phone.
     std::function<DeviceQuery()> deviceQuery;
   };
 

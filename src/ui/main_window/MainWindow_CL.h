@@ -60,8 +60,8 @@ public:
     std::string updateServer = kProductHost;
     HttpTimeouts updateTimeouts = {};
     // Arrivals: USB events (null for udev's monitor) and what a device look and a device run are
-    // for (empty for the iPhone); the notice at the end of a run (null for the desktop's notification service),
-    // given when the program is not the one in front (empty: as the desktop says).
+    // for (empty for an iPhone, else the first other camera or phone); the notice at the end of a run (null for the
+    // desktop's notification service), given when the program is not the one in front (empty: as the desktop says).
     UsbEventSource* usbEvents = nullptr;
     std::function<DeviceQuery()> deviceQuery = {};
     DesktopNotifier* notifier = nullptr;
@@ -98,9 +98,10 @@ protected:
 private:
   class DialogNotice;
 
-  // Looks for a connected iPhone off this thread (libgphoto2 may take its time over USB) and
-  // sets the context's flag and device name here when done; from then on, watches for arrivals.
-  void DetectIPhone();
+  // Looks for a connected camera or phone off this thread (libgphoto2 may take its time over
+  // USB) and sets the context's flag and device name here when done; from then on, watches for
+  // arrivals.
+  void DetectDevice();
   void CreateMenu();
   void CreateControls();
   void PlaceWindow();

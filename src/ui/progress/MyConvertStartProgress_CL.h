@@ -13,7 +13,8 @@ namespace lumicrate::ui {
 
 class MyConvertStartProgress_CL : public EasyProgress_CL, private NoticeSink {
 public:
-  // query: the device a device run looks for (an iPhone unless told otherwise).
+  // query: the device a device run looks for (an iPhone, else the first other camera or phone,
+  // unless told otherwise).
   explicit MyConvertStartProgress_CL(MessageBoxes& boxes, DeviceQuery query = {});
   ~MyConvertStartProgress_CL() override;
 
