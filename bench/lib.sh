@@ -32,3 +32,31 @@ bench_base_jpeg() {
   rm -f "$dir/n.v" "$dir/c.v" "$dir/rgb.v"
   base_width=$width base_height=$height
 }
+
+# bench_median reads one number a line and prints their median (the upper one of an even count).
+bench_median() {
+  sort -n | awk 'NF {v[++n] = $1} END {print v[int((n + 1) / 2)]}'
+}
+
+# bench_fresh_fs IMAGE MOUNT_POINT SIZE_MB formats IMAGE (made once, SIZE_MB large) as a new ext4
+# and mounts it on MOUNT_POINT through a direct-I/O loop device, as a disk of its own; whatever
+# was mounted there goes first. The image is formatted without discarding its blocks, so no
+# round pays for the host freeing and allocating the previous round's gigabytes.
+bench_fresh_fs() {
+  local image=$1 mount_point=$2 size_mb=$3
+  bench_unmount "$mount_point"
+  [[ -f $image ]] || truncate -s "${size_mb}M" "$image"
+  mkfs.ext4 -q -F -E lazy_itable_init=0,lazy_journal_init=0,nodiscard "$image"
+  mkdir -p "$mount_point"
+  mount "$(losetup --find --show --direct-io=on "$image")" "$mount_point"
+}
+
+# bench_unmount MOUNT_POINT unmounts a file system bench_fresh_fs mounted and frees its loop device.
+bench_unmount() {
+  local mount_point=$1 device
+  if mountpoint -q "$mount_point"; then
+    device=$(findmnt -no SOURCE "$mount_point")
+    umount "$mount_point"
+    losetup -d "$device" 2>/dev/null || true
+  fi
+}

@@ -24,26 +24,12 @@ if [[ ${FRESH_FS:-1} != 0 && $(id -u) == 0 ]] && command -v mkfs.ext4 >/dev/null
 fi
 image=$work/output.img mount_point=$work/mnt
 
-unmount_output() {
-  if mountpoint -q "$mount_point"; then
-    local device
-    device=$(findmnt -no SOURCE "$mount_point")
-    umount "$mount_point"
-    losetup -d "$device" 2>/dev/null || true
-  fi
-}
-trap unmount_output EXIT
+trap 'bench_unmount "$mount_point"' EXIT
 
 # Prints the folder the next first import writes to: on a new file system, or a new folder.
 new_output() {
   if ((fresh_fs)); then
-    unmount_output
-    # The image is made once and formatted anew each time without discarding its blocks, so no
-    # round pays for the host freeing and allocating the previous round's gigabytes.
-    [[ -f $image ]] || truncate -s "$(($(du -sm "$corpus" | cut -f1) * 3 + 512))M" "$image"
-    mkfs.ext4 -q -F -E lazy_itable_init=0,lazy_journal_init=0,nodiscard "$image"
-    mkdir -p "$mount_point"
-    mount "$(losetup --find --show --direct-io=on "$image")" "$mount_point"
+    bench_fresh_fs "$image" "$mount_point" "$(($(du -sm "$corpus" | cut -f1) * 3 + 512))"
     mkdir "$mount_point/$1"
     echo "$mount_point/$1"
   else
@@ -84,7 +70,7 @@ done
 # The median seconds of a tool's rounds, and the largest peak memory.
 summary() {
   local secs kib
-  secs=$(printf '%s' "$1" | awk 'NF {print $1}' | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}')
+  secs=$(printf '%s' "$1" | awk 'NF {print $1}' | bench_median)
   kib=$(printf '%s' "$1" | awk 'NF && $2 > m {m = $2} END {print m}')
   echo "$secs $kib"
 }

@@ -46,8 +46,8 @@ public:
 
   // The index of the first device whose description equals description without regard to case, or -1.
   int FindDeviceByDescription(std::string_view description) const;
-  // The device a run asked for description reads: the first with that description; for an empty
-  // one, the first iPhone, else the first device of the list. -1 when there is none.
+  // The device a run reads when asked for description: the first device with it; for an empty
+  // description, the first iPhone, else the first device of the list. -1 when there is none.
   int ChooseDevice(std::string_view description) const;
 
   int DeviceCount() const;

@@ -74,21 +74,38 @@ int ResolveCaptureDate(const std::filesystem::path& path, CaptureDate& date) {
   return ResolveCaptureDate(path, ReadExifDateTimeOriginal(path), date);
 }
 
+bool ExifDate(const std::string& exif, CaptureDate& date) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  const int fields =
+      std::sscanf(exif.c_str(), "%04d:%02d:%02d %02d:%02d:%02d", &year, &month, &day, &hour, &minute, &second);
+  date = CaptureDate{static_cast<std::uint16_t>(year),
+                     static_cast<std::uint16_t>(month),
+                     0,
+                     static_cast<std::uint16_t>(day),
+                     static_cast<std::uint16_t>(hour),
+                     static_cast<std::uint16_t>(minute),
+                     static_cast<std::uint16_t>(second),
+                     0};
+  // A value that does not yield all six numbers is as unusable as an impossible one.
+  return fields == 6 && IsPlausible(date);
+}
+
+bool ModificationTime(const struct stat& info, CaptureDate& date) {
+  std::tm local{};
+  if (!localtime_r(&info.st_mtim.tv_sec, &local)) {
+    return false;
+  }
+  date = CaptureDate{
+      static_cast<std::uint16_t>(local.tm_year + 1900), static_cast<std::uint16_t>(local.tm_mon + 1),
+      static_cast<std::uint16_t>(local.tm_wday),        static_cast<std::uint16_t>(local.tm_mday),
+      static_cast<std::uint16_t>(local.tm_hour),        static_cast<std::uint16_t>(local.tm_min),
+      static_cast<std::uint16_t>(local.tm_sec),         static_cast<std::uint16_t>(info.st_mtim.tv_nsec / 1000000)};
+  return true;
+}
+
 int ResolveCaptureDate(const std::filesystem::path& path, const std::string& exif, CaptureDate& date) {
   if (!exif.empty()) {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    const int fields =
-        std::sscanf(exif.c_str(), "%04d:%02d:%02d %02d:%02d:%02d", &year, &month, &day, &hour, &minute, &second);
-    date = CaptureDate{static_cast<std::uint16_t>(year),
-                       static_cast<std::uint16_t>(month),
-                       0,
-                       static_cast<std::uint16_t>(day),
-                       static_cast<std::uint16_t>(hour),
-                       static_cast<std::uint16_t>(minute),
-                       static_cast<std::uint16_t>(second),
-                       0};
-    // A value that does not yield all six numbers is as unusable as an impossible one.
-    if (fields == 6 && IsPlausible(date)) {
+    if (ExifDate(exif, date)) {
       return 1;
     }
     Log().Write("Exif撮影日時エラーの為ファイルの更新日付から取得する = %s, %s", DateText(date).c_str(), path.c_str());
@@ -98,15 +115,9 @@ int ResolveCaptureDate(const std::filesystem::path& path, const std::string& exi
   if (::stat(path.c_str(), &info) != 0) {
     return 0;
   }
-  std::tm local{};
-  if (!localtime_r(&info.st_mtim.tv_sec, &local)) {
+  if (!ModificationTime(info, date)) {
     return 0;
   }
-  date = CaptureDate{
-      static_cast<std::uint16_t>(local.tm_year + 1900), static_cast<std::uint16_t>(local.tm_mon + 1),
-      static_cast<std::uint16_t>(local.tm_wday),        static_cast<std::uint16_t>(local.tm_mday),
-      static_cast<std::uint16_t>(local.tm_hour),        static_cast<std::uint16_t>(local.tm_min),
-      static_cast<std::uint16_t>(local.tm_sec),         static_cast<std::uint16_t>(info.st_mtim.tv_nsec / 1000000)};
   if (!IsPlausible(date)) {
     Log().Write("撮影日時エラーの為除外 = %s, %s", DateText(date).c_str(), path.c_str());
     return 0;

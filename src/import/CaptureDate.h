@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 
 namespace lumicrate {
 
@@ -35,6 +36,13 @@ std::string ReadExifDateTimeOriginal(const std::filesystem::path& path);
 // The same from the open descriptor fd of the file at path, of size bytes; fd's position is
 // not used.
 std::string ReadExifDateTimeOriginal(int fd, std::int64_t size, const std::filesystem::path& path);
+
+// The date of an EXIF DateTimeOriginal text when it is usable: all six numbers and plausible.
+// date receives what was read either way.
+bool ExifDate(const std::string& exif, CaptureDate& date);
+// The modification time of a file's status as a local date and time; false when the time has
+// no local form at all. Whether it is plausible is IsPlausible's to say.
+bool ModificationTime(const struct stat& info, CaptureDate& date);
 
 // Returns 1 with a plausible date in date, 0 when the file is to be left out. The record is
 // written by whichever source was tried last, even on failure.

@@ -28,7 +28,7 @@ bool GetLittleEndian(std::istream& in, std::uint64_t& value, int bytes) {
 } // namespace
 
 bool CompareFile_CL::CompareItem_CL::Save(std::ostream& out) const {
-  const std::u16string path = Utf8ToUtf16(Path.native());
+  const std::u16string path = Utf8ToUtf16(Path);
   PutLittleEndian(out, QuickHash, 8);
   PutLittleEndian(out, path.size(), 4);
   for (const char16_t unit : path) {
@@ -67,8 +67,8 @@ void CompareFile_CL::Add(CompareItem_CL item) {
 
 void CompareFile_CL::Rename(std::uint64_t hash, const std::filesystem::path& from, const std::filesystem::path& to) {
   for (CompareItem_CL& item : buckets_[hash % kBucketCount]) {
-    if (item.QuickHash == hash && item.Path == from) {
-      item.Path = to;
+    if (item.QuickHash == hash && item.Path == from.native()) {
+      item.Path = to.native();
       return;
     }
   }

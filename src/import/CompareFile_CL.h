@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "import/SaveItemBase_CL.h"
@@ -18,7 +19,7 @@ public:
   class CompareItem_CL : public SaveItemBase_CL {
   public:
     CompareItem_CL() = default;
-    CompareItem_CL(std::uint64_t hash, std::filesystem::path path) : QuickHash(hash), Path(std::move(path)) {}
+    CompareItem_CL(std::uint64_t hash, std::string path) : QuickHash(hash), Path(std::move(path)) {}
 
     // The hash as 8 little-endian bytes, then the path as a 32-bit count of UTF-16 units and
     // that many units plus a terminating zero.
@@ -26,7 +27,9 @@ public:
     bool Load(std::istream& in) override;
 
     std::uint64_t QuickHash = 0;
-    std::filesystem::path Path;
+    // Its text alone: a library holds many files, and a path object holds each of its folders'
+    // names again.
+    std::string Path;
   };
 
   // Appends to the end of the item's bucket; the same path may be added more than once.

@@ -1,10 +1,13 @@
 // A power cut or a pulled disk can lose writes the file system had not yet flushed; a name
 // that is given only after its data is on disk never stands for zeros. One flush per batch keeps
 // that affordable, the flush of one batch overlaps the copies of the next, and the names are
-// flushed when the run finishes.
+// flushed when the run finishes. With threads a batch goes to the flusher as soon as the one
+// before is on disk, however few files it has: the disk writes all along, and a run's last
+// flush holds only what came in during the flush before it.
 #include "import/CopyBatch_CL.h"
 
 #include <cerrno>
+#include <chrono>
 
 #include "app/ActivityLog.h"
 #include "app/Progress_CL.h"
@@ -61,15 +64,32 @@ HRESULT CopyBatch_CL::Add(Item item) {
   AdvanceProgress(progress_, ++position_, total_);
   stagedBytes_ += item.kind == Kind::Copy ? item.bytes : 0;
   items_.push_back(std::move(item));
-  if (items_.size() < kMaxFiles && stagedBytes_ < kMaxBytes) {
+  const bool full = items_.size() >= kMaxFiles || stagedBytes_ >= kMaxBytes;
+  if (!full && (flusher_.Inline() || Flushing())) {
     return S_OK;
   }
   // The batch before is put in place while this one is flushed and the next one copied.
   const HRESULT hr = Finish();
   if (Succeeded(hr)) {
+    if (full) {
+      // No more than a batch's copies wait ahead of the copier.
+      WaitForCopies();
+    }
     Seal();
   }
   return hr;
+}
+
+bool CopyBatch_CL::Flushing() const {
+  return flushed_.valid() && flushed_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+void CopyBatch_CL::WriteBeforeFailureLines() {
+  if (beforeFailureLines_) {
+    const std::function<void()> write = std::move(beforeFailureLines_);
+    beforeFailureLines_ = nullptr;
+    write();
+  }
 }
 
 HRESULT CopyBatch_CL::EnsureStagingFolder() {
@@ -120,6 +140,7 @@ HRESULT CopyBatch_CL::AddSkipped() {
 }
 
 HRESULT CopyBatch_CL::Fail(HRESULT hr, const std::filesystem::path& source, const std::filesystem::path& destination) {
+  WriteBeforeFailureLines();
   if (const HRESULT committed = Commit(); Failed(committed)) {
     return committed;
   }
@@ -191,39 +212,61 @@ HRESULT CopyBatch_CL::Place(Item& item) {
 }
 
 void CopyBatch_CL::Seal() {
-  WaitForCopies();
   sealed_ = std::move(items_);
   items_.clear();
   stagedBytes_ = 0;
+  bool copies = false;
   bool staged = false;
-  for (Item& item : sealed_) {
-    if (item.copied.valid()) {
-      item.result = item.copied.get();
-    }
+  for (const Item& item : sealed_) {
+    copies |= item.copied.valid();
     staged |= item.kind == Kind::Copy;
   }
-  if (staged) {
-    flushed_ = flusher_.Submit([folder = staging_] { return SyncFileSystem(folder); });
+  if (copies || staged) {
+    // The run goes on while the flusher waits for the copies still running; the batch is not
+    // touched again until its flush is done.
+    flushed_ = flusher_.Submit([this, staged, folder = staging_] {
+      for (Item& item : sealed_) {
+        if (item.copied.valid()) {
+          item.result = item.copied.get();
+        }
+      }
+      const HRESULT synced = staged ? SyncFileSystem(folder) : S_OK;
+      if (Succeeded(synced)) {
+        // The files take their names here, in order, while the run goes on; the first that
+        // does not take it at once is left to Finish, with every file after it.
+        for (Item& item : sealed_) {
+          if (item.kind != Kind::Copy) {
+            continue;
+          }
+          if (Failed(item.result) || Failed(item.staged->Place(item.destination))) {
+            break;
+          }
+          item.placed = true;
+        }
+      }
+      return synced;
+    });
   }
 }
 
 HRESULT CopyBatch_CL::Finish() {
+  const HRESULT synced = flushed_.valid() ? flushed_.get() : S_OK;
   std::vector<Item> items = std::move(sealed_);
   sealed_.clear();
-  if (flushed_.valid()) {
-    if (const HRESULT synced = flushed_.get(); Failed(synced)) {
-      Log().Write("出力フォルダへの書き込みの確定に失敗しました。 0x%08x", static_cast<unsigned>(synced));
-      return synced;
-    }
+  if (Failed(synced)) {
+    WriteBeforeFailureLines();
+    Log().Write("出力フォルダへの書き込みの確定に失敗しました。 0x%08x", static_cast<unsigned>(synced));
+    return synced;
   }
   for (Item& item : items) {
     if (item.kind == Kind::Copy) {
       HRESULT hr = item.result;
       reserved_.erase(item.destination);
-      if (Succeeded(hr)) {
+      if (Succeeded(hr) && !item.placed) {
         hr = Place(item);
       }
       if (Failed(hr)) {
+        WriteBeforeFailureLines();
         NoteFailedCopy(hr, item.source, item.destination, report_);
         reserved_.clear();
         return hr;

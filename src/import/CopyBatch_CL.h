@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -38,6 +39,10 @@ public:
 
   // The n of the progress caption, when it is known only after the batch was made.
   void SetTotal(int total) { total_ = total; }
+
+  // Runs once, before the first log line of a failure: a run that logs its count after the date
+  // lines of every file has the rest of them written there first.
+  void BeforeFailureLines(std::function<void()> write) { beforeFailureLines_ = std::move(write); }
 
   // Starts staging source ahead of its turn, while the files are still being dated, for a file
   // that is most likely copied (nothing of its date is in the output yet). Its AddCopy takes the
@@ -76,6 +81,8 @@ private:
     std::unique_ptr<StagedCopy_CL> staged;
     std::future<HRESULT> copied;
     HRESULT result = S_OK;
+    // Given its name by the flusher already.
+    bool placed = false;
   };
 
   struct Prestaged {
@@ -84,6 +91,9 @@ private:
   };
 
   HRESULT Add(Item item);
+  // True while the flush of the sealed batch is still going.
+  bool Flushing() const;
+  void WriteBeforeFailureLines();
   // Makes the staging folder at the first copy, so a run that copies nothing writes nothing.
   HRESULT EnsureStagingFolder();
   // Copies source into the staging folder on the copier's thread; copy must outlive the copy.
@@ -94,7 +104,7 @@ private:
   HRESULT Fail(HRESULT hr, const std::filesystem::path& source, const std::filesystem::path& destination);
   HRESULT Place(Item& item);
   void WaitForCopies();
-  // Waits for the batch's copies and starts its flush.
+  // Hands the batch to the flusher, which waits for its copies and flushes them.
   void Seal();
   // Waits for the sealed batch's flush and puts its files in place.
   HRESULT Finish();
@@ -116,6 +126,7 @@ private:
   std::int64_t stagedBytes_ = 0;
   std::map<std::filesystem::path, Prestaged> prestaged_;
   std::int64_t prestagedBytes_ = 0;
+  std::function<void()> beforeFailureLines_;
 };
 
 } // namespace lumicrate

@@ -72,6 +72,7 @@ void DateFolderScans::Start(const ImportContext& context, const std::filesystem:
                             const CaptureDate& date) {
   const std::int32_t layout = context.OutputFormatType;
   const auto key = LayoutDate(date, layout);
+  const std::lock_guard lock(mutex_);
   if (!scans_.contains(key)) {
     scans_.emplace(key, pool_.Submit([folder = output / DateFolderName(date, layout)] { return FolderItems(folder); }));
   }
@@ -79,11 +80,16 @@ void DateFolderScans::Start(const ImportContext& context, const std::filesystem:
 
 bool DateFolderScans::Take(const std::array<std::uint16_t, 3>& layoutDate,
                            std::vector<CompareFile_CL::CompareItem_CL>& items) {
-  const auto it = scans_.find(layoutDate);
-  if (it == scans_.end() || !it->second.valid()) {
-    return false;
+  std::future<std::vector<CompareFile_CL::CompareItem_CL>> scan;
+  {
+    const std::lock_guard lock(mutex_);
+    const auto it = scans_.find(layoutDate);
+    if (it == scans_.end() || !it->second.valid()) {
+      return false;
+    }
+    scan = std::move(it->second);
   }
-  items = it->second.get();
+  items = scan.get();
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <future>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "import/CaptureDate.h"
@@ -38,13 +39,14 @@ void ScanFolder(ImportContext& context, const std::filesystem::path& folder);
 class DateFolderScans {
 public:
   explicit DateFolderScans(WorkerPool& pool) : pool_(pool) {}
-  // Starts the scan of date's folder unless it was started already.
+  // Starts the scan of date's folder unless it was started already. Safe from any thread.
   void Start(const ImportContext& context, const std::filesystem::path& output, const CaptureDate& date);
   // The items of the scan of that date folder (waiting for it); false when none was started.
   bool Take(const std::array<std::uint16_t, 3>& layoutDate, std::vector<CompareFile_CL::CompareItem_CL>& items);
 
 private:
   WorkerPool& pool_;
+  std::mutex mutex_;
   std::map<std::array<std::uint16_t, 3>, std::future<std::vector<CompareFile_CL::CompareItem_CL>>> scans_;
 };
 

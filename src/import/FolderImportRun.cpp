@@ -37,21 +37,30 @@ HRESULT FolderImportRun(ImportContext& context, Progress_CL& progress, const std
                   : context.ImportThreads > 0 ? static_cast<unsigned>(context.ImportThreads)
                                               : WorkerPool::DefaultThreads());
   WorkerPool copier(serial ? 0 : 1);
+  WorkerPool scanner(serial ? 0 : 1);
   std::vector<CandidateFile> candidates;
   MyFindFile_CL finder(context, candidates);
   finder.ExcludedFolders.push_back(output);
   finder.Walk(source, true);
 
+  // Each date folder is scanned as soon as a file of its date has been read, ahead of the run.
+  DateFolderScans scans(scanner);
+  CandidateReads reads(candidates, pool, [&](const CaptureDate& date) { scans.Start(context, output, date); });
   CopyBatch_CL batch(context, output, progress, count, 0, copier, true);
-  // While the files are still being dated, the first ones are staged already when nothing of
-  // their date is in the output, so the copier starts before the listing ends. Only files from
-  // the start of the list, and none that looks like one staged before: copies still run in
-  // file order, and a card imported before is not copied ahead for nothing.
+  // Files are dated in order as their reads come in; the date lines of every file come before
+  // the count line, also when a failure ends the run early.
+  size_t dated = 0;
+  const auto dateNext = [&] { DateCandidate(context, reads.TakeNext(), candidates[dated++]); };
+
+  // While the card is still being counted, the files read so far are dated and, when nothing of
+  // their date is in the output yet, staged already. Only files from the start of the list, and
+  // none that looks like one staged before: copies still run in file order, and a card imported
+  // before is not copied ahead for nothing.
   bool ahead = true;
   std::set<std::array<std::uint16_t, 3>> newDates;
   std::set<std::pair<std::uint64_t, std::int64_t>> stagedAhead;
-  DateCandidates(context, candidates, pool, [&](const CandidateFile& file) {
-    if (!ahead) {
+  const auto stageAhead = [&](const CandidateFile& file) {
+    if (!ahead || !file.dated) {
       return;
     }
     const auto date = LayoutDate(file.captureDate, context.OutputFormatType);
@@ -64,29 +73,54 @@ HRESULT FolderImportRun(ImportContext& context, Progress_CL& progress, const std
       newDates.insert(date);
     }
     ahead = stagedAhead.emplace(file.quickHash, file.size).second && batch.Prestage(file.path, file.size);
-  });
+  };
 
-  const int n = static_cast<int>(candidates.size());
+  // Which files get a date is told by their times, so the count and the progress's total are
+  // known before the files are read, and the run goes on while the card is still being read.
+  int n = 0;
+  std::int64_t bytes = 0;
+  for (CandidateFile& candidate : candidates) {
+    if (MarkDatable(candidate)) {
+      ++n;
+      bytes += candidate.size;
+    }
+    while (ahead && dated < candidates.size() && reads.NextReady()) {
+      dateNext();
+      stageAhead(candidates[dated - 1]);
+    }
+  }
   count.inputFiles = n;
   progress.AddTotal(n);
-  std::int64_t bytes = 0;
-  for (const CandidateFile& candidate : candidates) {
-    bytes += candidate.size;
-  }
   progress.AddByteTotal(bytes);
-  Log().Write("入力ファイルの数   = %d", n);
+  // The count line follows the last date line: the files not yet dated are dated first.
+  bool countLogged = false;
+  const auto logCountAfterDates = [&] {
+    while (dated < candidates.size()) {
+      dateNext();
+    }
+    if (!countLogged) {
+      Log().Write("入力ファイルの数   = %d", n);
+      countLogged = true;
+    }
+  };
 
-  // The date folders are scanned ahead, in the order the files will need them.
-  DateFolderScans scans(pool);
-  for (const CandidateFile& candidate : candidates) {
-    scans.Start(context, output, candidate.captureDate);
-  }
   batch.SetTotal(n);
-  for (CandidateFile& candidate : candidates) {
+  batch.BeforeFailureLines(logCountAfterDates);
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    if (i == dated) {
+      dateNext();
+    }
+    CandidateFile& candidate = candidates[i];
+    // A file that gained a date since it was counted is left out as it was counted; one that
+    // lost it (removed meanwhile) fails its copy with the reason.
+    if (!candidate.datable) {
+      continue;
+    }
     if (const HRESULT hr = ImportFile(context, output, batch, candidate, &scans); Failed(hr)) {
       return hr;
     }
   }
+  logCountAfterDates();
   if (const HRESULT hr = batch.Commit(); Failed(hr)) {
     return FlushThenFail(output, hr);
   }

@@ -16,11 +16,9 @@
 namespace lumicrate {
 namespace {
 
-struct FileFacts {
-  std::string exif;
-  std::uint64_t hash = 0;
-  std::int64_t size = 0;
-};
+// Reads ahead of the run: enough to keep every thread of the pool and the disk busy while the
+// run decides, few enough that the files read ahead are still in memory when they are copied.
+constexpr size_t kReadAhead = 256;
 
 // One open for the EXIF date, the quick hash and the size: through the reader's own file access
 // a photo would be opened four times.
@@ -32,6 +30,8 @@ FileFacts ReadFacts(const std::filesystem::path& path) {
     facts.exif = ReadExifDateTimeOriginal(fd.Get(), info.st_size, path);
     facts.hash = QuickHash(fd.Get(), info.st_size);
     facts.size = info.st_size;
+    facts.likely = ExifDate(facts.exif, facts.likelyDate) ||
+                   (ModificationTime(info, facts.likelyDate) && IsPlausible(facts.likelyDate));
     return facts;
   }
   // What cannot be opened as a regular file has no date to read and no content to match; its
@@ -51,37 +51,88 @@ void MyFindFile_CL::FileFound(const std::filesystem::path& folder, const std::st
     return;
   }
   CandidateFile candidate;
-  candidate.path = std::move(path);
+  candidate.path = std::move(path).native();
   candidates_.push_back(std::move(candidate));
 }
 
-void DateCandidates(ImportContext& context, std::vector<CandidateFile>& candidates, WorkerPool& pool,
-                    const std::function<void(const CandidateFile&)>& dated) {
-  std::vector<std::future<FileFacts>> reads;
-  reads.reserve(candidates.size());
-  for (const CandidateFile& candidate : candidates) {
-    reads.push_back(pool.Submit([path = candidate.path] { return ReadFacts(path); }));
+CandidateReads::CandidateReads(const std::vector<CandidateFile>& candidates, WorkerPool& pool,
+                               std::function<void(const CaptureDate&)> read)
+    : candidates_(candidates), pool_(pool), read_(std::move(read)) {
+  while (submitted_ < candidates_.size() && reads_.size() < kReadAhead) {
+    Submit();
   }
+}
+
+CandidateReads::~CandidateReads() {
+  for (std::future<FileFacts>& facts : reads_) {
+    facts.wait();
+  }
+}
+
+void CandidateReads::Submit() {
+  reads_.push_back(pool_.Submit([this, path = candidates_[submitted_].path] {
+    FileFacts facts = ReadFacts(path);
+    if (read_ && facts.likely) {
+      read_(facts.likelyDate);
+    }
+    return facts;
+  }));
+  ++submitted_;
+}
+
+bool CandidateReads::NextReady() const {
+  return !reads_.empty() && reads_.front().wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+FileFacts CandidateReads::TakeNext() {
+  FileFacts facts = reads_.front().get();
+  reads_.pop_front();
+  if (submitted_ < candidates_.size()) {
+    Submit();
+  }
+  return facts;
+}
+
+void DateCandidate(ImportContext& context, const FileFacts& facts, CandidateFile& candidate) {
+  candidate.dated = context.CaptureDates.Resolve(candidate.path, candidate.captureDate, &facts.exif) != 0;
+  if (!candidate.dated) {
+    ActivityLog::Trace("取得失敗しました。");
+  }
+  candidate.size = facts.size;
+  candidate.quickHash = facts.hash;
+}
+
+void DateCandidates(ImportContext& context, std::vector<CandidateFile>& candidates, WorkerPool& pool) {
   size_t kept = 0;
-  for (size_t i = 0; i < candidates.size(); ++i) {
-    const FileFacts read = reads[i].get();
-    CandidateFile& candidate = candidates[i];
-    if (!context.CaptureDates.Resolve(candidate.path, candidate.captureDate, &read.exif)) {
-      ActivityLog::Trace("取得失敗しました。");
-      continue;
+  {
+    CandidateReads reads(candidates, pool);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+      DateCandidate(context, reads.TakeNext(), candidates[i]);
+      if (!candidates[i].dated) {
+        continue;
+      }
+      if (kept != i) {
+        candidates[kept] = std::move(candidates[i]);
+      }
+      ++kept;
     }
-    candidate.size = read.size;
-    candidate.quickHash = read.hash;
-    candidate.dated = true;
-    if (dated) {
-      dated(candidate);
-    }
-    if (kept != i) {
-      candidates[kept] = std::move(candidate);
-    }
-    ++kept;
   }
   candidates.resize(kept);
+}
+
+bool MarkDatable(CandidateFile& candidate) {
+  struct stat info {};
+  CaptureDate date;
+  if (::stat(candidate.path.c_str(), &info) == 0 && ModificationTime(info, date) && IsPlausible(date)) {
+    candidate.size = info.st_size;
+    candidate.datable = true;
+  } else {
+    // Rare: a file that is gone, or whose time no calendar shows; its EXIF date decides.
+    const FileFacts facts = ReadFacts(candidate.path);
+    candidate.size = facts.size;
+    candidate.datable = ExifDate(facts.exif, date);
+  }
+  return candidate.datable;
 }
 
 } // namespace lumicrate

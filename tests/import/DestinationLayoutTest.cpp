@@ -51,7 +51,8 @@ protected:
     if (Succeeded(hr)) {
       hr = batch.Commit();
     }
-    destination = Failed(hr) ? report.failedDestination : context.DuplicateTable.Bucket(hash).back().Path;
+    destination =
+        Failed(hr) ? report.failedDestination : std::filesystem::path(context.DuplicateTable.Bucket(hash).back().Path);
     return hr;
   }
 };

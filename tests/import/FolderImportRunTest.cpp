@@ -199,13 +199,101 @@ TEST_F(FolderImportRunTest, AFailedCopyEndsTheRunAtThatFile) {
   ImportReport report;
   EXPECT_EQ(Run(card, output, progress, report), HResultFromWin32(267));
   EXPECT_EQ(NewLogLines(),
-            (std::vector<std::string>{"入力ファイルの数   = 5", "ファイルのコピーに失敗しました。 0x8007010b",
-                                      "コピー元 = " + order[2].path.string(),
-                                      "コピー先 = " + (blocked / order[2].path.filename()).string()}));
+            (std::vector<std::string>{
+                "入力ファイルの数   = 5", "ファイルのコピーに失敗しました。 0x8007010b", "コピー元 = " + order[2].path,
+                "コピー先 = " + (blocked / std::filesystem::path(order[2].path).filename()).string()}));
   EXPECT_EQ(report.copiedFiles, 2);
   EXPECT_EQ(report.failedSource, order[2].path);
   EXPECT_EQ(progress.GetPosition(), 2);
   EXPECT_EQ(test::FilesUnder(output).size(), 3u) << "two copies and the blocking file";
+}
+
+// The files of a card in the order the walker lists them.
+std::vector<std::string> ListingOrder(AppContext& context, const std::filesystem::path& card) {
+  std::vector<CandidateFile> found;
+  MyFindFile_CL finder(context, found);
+  finder.Walk(card, true);
+  std::vector<std::string> paths;
+  for (const CandidateFile& file : found) {
+    paths.push_back(file.path);
+  }
+  return paths;
+}
+
+TEST_F(FolderImportRunTest, AFailureWhileLaterFilesAreUndatedStillLogsTheirDateLinesBeforeTheCount) {
+  const auto card = dir / "card";
+  context.OutputFormatType = 4;
+  for (int i = 1; i <= 6; ++i) {
+    test::MakePhoto(card / ("IMG_000" + std::to_string(i) + ".JPG"), "2015:06:01 10:00:00", i);
+  }
+  const std::vector<std::string> order = ListingOrder(context, card);
+  ASSERT_EQ(order.size(), 6u);
+  // The second file cannot be placed; the four after it have an EXIF date no calendar has.
+  test::MakePhoto(order[1], "2015:06:02 10:00:00", 2);
+  std::vector<std::string> expected;
+  for (size_t i = 2; i < order.size(); ++i) {
+    test::MakePhoto(order[i], "2015:13:01 10:00:00", static_cast<int>(i) + 1);
+    test::SetModified(order[i], 2016, 1, static_cast<int>(i));
+    expected.push_back("Exif撮影日時エラーの為ファイルの更新日付から取得する = 2015/13/01:10:00:00.000, " + order[i]);
+  }
+  expected.push_back("入力ファイルの数   = 6");
+  for (const int threads : {1, 0}) {
+    SCOPED_TRACE(threads);
+    const auto output = dir / ("out" + std::to_string(threads));
+    const auto blocked = output / "2015-06-02";
+    std::filesystem::create_directories(output);
+    test::WriteBytes(blocked, "a file where the folder should be");
+    context.ImportThreads = threads;
+    test::RecordingProgress progress;
+    ImportReport report;
+    EXPECT_EQ(Run(card, output, progress, report), HResultFromWin32(267));
+    std::vector<std::string> lines = expected;
+    lines.insert(lines.end(), {"ファイルのコピーに失敗しました。 0x8007010b", "コピー元 = " + order[1],
+                               "コピー先 = " + (blocked / std::filesystem::path(order[1]).filename()).string()});
+    EXPECT_EQ(NewLogLines(), lines);
+    EXPECT_EQ(report.copiedFiles, 1);
+  }
+}
+
+// Removes a file of the card once the run has counted the card.
+class RemoveWhenCounted : public test::RecordingProgress {
+public:
+  explicit RemoveWhenCounted(std::filesystem::path file) : file_(std::move(file)) {}
+  void AddTotal(std::int64_t n) override {
+    RecordingProgress::AddTotal(n);
+    std::filesystem::remove(file_);
+  }
+
+private:
+  std::filesystem::path file_;
+};
+
+TEST_F(FolderImportRunTest, AFileRemovedAfterTheCardWasCountedFailsItsCopy) {
+  const auto card = dir / "card";
+  context.OutputFormatType = 3;
+  for (int i = 1; i <= 3; ++i) {
+    test::MakePhoto(card / ("IMG_000" + std::to_string(i) + ".JPG"), "2015:06:21 10:00:00", i);
+  }
+  const std::vector<std::string> order = ListingOrder(context, card);
+  for (const int threads : {1, 0}) {
+    SCOPED_TRACE(threads);
+    const auto output = dir / ("out" + std::to_string(threads));
+    // Its date folder is there already, so nothing is staged before the file goes.
+    std::filesystem::create_directories(output / "2015-06");
+    const std::string removed = test::ReadBytes(order[1]);
+    context.ImportThreads = threads;
+    RemoveWhenCounted progress(order[1]);
+    ImportReport report;
+    EXPECT_EQ(Run(card, output, progress, report), HResultFromErrno(ENOENT));
+    const std::vector<std::string> lines = NewLogLines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "入力ファイルの数   = 3");
+    EXPECT_EQ(lines[1], "ファイルのコピーに失敗しました。 0x80070002");
+    EXPECT_EQ(lines[2], "コピー元 = " + order[1]);
+    EXPECT_EQ(report.copiedFiles, 1);
+    EXPECT_EQ(progress.GetTotal(), 3);
+    test::WriteBytes(order[1], removed);
+  }
 }
 
 TEST_F(FolderImportRunTest, WalkerKeepsListingOrderHiddenFilesAndStaysInsideTheSource) {

@@ -264,6 +264,33 @@ TEST_F(ReliabilityTest, ADateFolderOnAnotherDiskStillGetsItsFiles) {
   EXPECT_EQ(HiddenEntriesUnder(output), std::vector<std::string>{});
 }
 
+TEST_F(ReliabilityTest, AFileWhoseTimeNoCalendarShowsIsCountedOnlyByItsExifDate) {
+  const auto card = dir / "card";
+  std::filesystem::create_directories(card);
+  Tmpfs tmpfs;
+  if (!tmpfs.Mount(card, 0, "size=1m")) {
+    GTEST_SKIP() << "a modification time beyond every calendar needs a tmpfs, which needs root";
+  }
+  context.OutputFormatType = 3;
+  test::MakePhoto(card / "dated.jpg", "2015:06:21 10:00:00", 1);
+  test::MakePhoto(card / "undated.jpg", "", 2);
+  // Some hundred million years on: no local time has a year that large.
+  const timespec beyond[2] = {{100000000000000000, 0}, {100000000000000000, 0}};
+  for (const char* name : {"dated.jpg", "undated.jpg"}) {
+    ASSERT_EQ(::utimensat(AT_FDCWD, (card / name).c_str(), beyond, 0), 0);
+  }
+  for (const int threads : {1, 0}) {
+    context.ImportThreads = threads;
+    test::RecordingProgress progress;
+    ImportReport report;
+    const auto output = dir / ("out" + std::to_string(threads));
+    ASSERT_EQ(FolderImportRun(context, progress, card, output, &report), S_OK);
+    EXPECT_EQ(report.inputFiles, 1);
+    EXPECT_EQ(progress.GetTotal(), 1);
+    EXPECT_EQ(test::FilesUnder(output), std::vector<std::string>{"2015-06/dated.jpg"});
+  }
+}
+
 TEST_F(ReliabilityTest, ReadOnlyOutputDiskFailsWithItsOwnReason) {
   const auto disk = dir / "readonly";
   std::filesystem::create_directories(disk);
