@@ -15,6 +15,7 @@ if (($# >= 1)) && [[ $(id -u) != 0 ]]; then
   echo "bench/card.sh needs root: it loop-mounts the card, throttles its reads and drops the page cache" >&2
   exit 1
 fi
+bench_private_mounts "$@"
 bench_start 11 card ${1+"$1"} ${3+"$3"}
 mb_per_s=${2:-90}
 rounds=${ROUNDS:-5}

@@ -33,6 +33,15 @@ bench_base_jpeg() {
   base_width=$width base_height=$height
 }
 
+# bench_private_mounts ARGS... runs the calling script again with ARGS in a mount namespace of its
+# own when it is root, so the images it mounts are seen by no other program: a mounted card with
+# a DCIM folder would show as a camera to every device look on the machine, tests included.
+bench_private_mounts() {
+  if [[ $(id -u) == 0 && -z ${BENCH_PRIVATE_MOUNTS:-} ]] && command -v unshare >/dev/null; then
+    BENCH_PRIVATE_MOUNTS=1 exec unshare --mount --propagation private "$0" "$@"
+  fi
+}
+
 # bench_median reads one number a line and prints their median (the upper one of an even count).
 bench_median() {
   sort -n | awk 'NF {v[++n] = $1} END {print v[int((n + 1) / 2)]}'

@@ -14,6 +14,7 @@
 # starts.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
+bench_private_mounts "$@"
 bench_start 15 bench "$@"
 
 find "$corpus" -type f -exec cat {} + >/dev/null

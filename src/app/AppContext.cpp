@@ -11,7 +11,7 @@ AppContext& Context() {
 }
 
 void AppContext::LoadSettings(const Inifile_CL& settings) {
-  DetectDevice();
+  DetectIPhone();
   LoadImportSettings(settings);
 }
 
@@ -29,7 +29,7 @@ void AppContext::LoadExtensionTables(const Inifile_CL& settings) {
   SoundExtensions.Load(settings);
 }
 
-void AppContext::DetectDevice(const DeviceQuery& query) {
+void AppContext::DetectIPhone(const DeviceQuery& query) {
   ApplyDeviceScan(ScanForDevice(query));
 }
 

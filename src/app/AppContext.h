@@ -29,9 +29,9 @@ public:
   void LoadExtensionTables(const Inifile_CL& settings);
 
   // Sets DevicePresent from a fresh device list: 1, with DeviceName the name the question calls
-  // the device, when the device the query asks for (an iPhone, else any other camera or phone)
-  // is connected; else 0.
-  void DetectDevice(const DeviceQuery& query = {});
+  // the device, when the device the query asks for is connected; else 0. An iPhone is looked
+  // for first, as ever; without one, any other camera or phone on USB counts.
+  void DetectIPhone(const DeviceQuery& query = {});
   // The same from a look made elsewhere (off the window's thread).
   void ApplyDeviceScan(const DeviceScan& scan);
 

@@ -14,7 +14,6 @@
 #include "device/DesktopCameraMount.h"
 #include "device/NoticeSink.h"
 #include "device/PortableDeviceManager_CL.h"
-#include "import/ContentCompare.h"
 #include "import/CopyBatch_CL.h"
 #include "import/ImportContext.h"
 #include "import/ImportSteps.h"
@@ -34,6 +33,16 @@ std::string WalkText(int found) {
 // A name a device reports is used as a file name in tmp only when it cannot point elsewhere.
 bool IsPlainFileName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+// Where tmp is on another file system than the output, objects are written into this folder
+// inside the output's staging folder instead, so that no object is written twice.
+constexpr char kObjectFolderName[] = "tmp";
+
+bool OnOneFileSystem(const std::filesystem::path& a, const std::filesystem::path& b) {
+  struct stat infoA {};
+  struct stat infoB {};
+  return ::stat(a.c_str(), &infoA) == 0 && ::stat(b.c_str(), &infoB) == 0 && infoA.st_dev == infoB.st_dev;
 }
 
 // Failures of writing into tmp rather than of reading the device: every object after would fail
@@ -102,10 +111,26 @@ HRESULT DeviceImportRun(ImportContext& context, Progress_CL& progress, const std
   progress.AddTotal(n);
   Log().Write("入力ファイルの数   = %d", n);
 
-  // Objects come one by one through one temporary file, so nothing is read ahead; the pool only
-  // serves the batch.
-  WorkerPool pool(0);
-  CopyBatch_CL batch(context, output, progress, count, n, pool, false);
+  // Objects come one by one through one temporary file, so nothing is read ahead. They are
+  // staged by link, so the copier copies nothing: its thread only lets the batch flush and name
+  // the files beside the run.
+  WorkerPool copier(1);
+  CopyBatch_CL batch(context, output, progress, count, n, copier, false);
+  // Each object is written once: into tmp where the output's staging folder shares its file
+  // system, else into a folder of the staging folder itself (or, when that cannot be made, into
+  // tmp after all, to be copied).
+  std::filesystem::path objectFolder;
+  const auto objectFolderOf = [&] {
+    if (objectFolder.empty()) {
+      objectFolder = context.TempFolder;
+      std::filesystem::path staging;
+      if (!OnOneFileSystem(context.TempFolder, output) && Succeeded(batch.StagingFolder(staging)) &&
+          ::mkdir((staging / kObjectFolderName).c_str(), 0700) == 0) {
+        objectFolder = staging / kObjectFolderName;
+      }
+    }
+    return objectFolder;
+  };
   // Ends the run with failure: what came before is committed first, then note writes the
   // failure's log lines, where a run without batches writes them.
   const auto endRun = [&](HRESULT failure, const std::function<void()>& note) {
@@ -126,16 +151,17 @@ HRESULT DeviceImportRun(ImportContext& context, Progress_CL& progress, const std
     bool handled = false;
     if (Succeeded(hr) && IsPlainFileName(name) && context.IsImportTarget(name)) {
       ++targets;
-      const std::filesystem::path temporary = context.TempFolder / name;
+      const std::filesystem::path temporary = objectFolderOf() / name;
       hr = object.SaveToFile(temporary);
       if (Succeeded(hr)) {
-        // The temporary file is ours to give away: on the output's file system it is linked
-        // into place rather than written a second time.
+        // The temporary file is ours to give away: it is linked into the staging folder rather
+        // than written a second time. One open gives its date, hash and size.
         CandidateFile file;
-        file.path = temporary;
-        file.quickHash = QuickHash(temporary);
-        struct stat info {};
-        file.size = ::stat(temporary.c_str(), &info) == 0 ? info.st_size : 0;
+        file.path = temporary.native();
+        const FileFacts facts = ReadFacts(temporary);
+        file.quickHash = facts.hash;
+        file.size = facts.size;
+        file.dated = context.CaptureDates.Resolve(temporary, file.captureDate, &facts.exif) != 0;
         hr = ImportFile(context, output, batch, file, nullptr, Staging::LinkWhenPossible);
         if (Failed(hr)) {
           return hr;

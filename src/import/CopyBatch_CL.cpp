@@ -96,6 +96,12 @@ HRESULT CopyBatch_CL::EnsureStagingFolder() {
   return staging_.empty() ? PrepareStagingFolder(output_, staging_) : S_OK;
 }
 
+HRESULT CopyBatch_CL::StagingFolder(std::filesystem::path& folder) {
+  const HRESULT hr = EnsureStagingFolder();
+  folder = staging_;
+  return hr;
+}
+
 bool CopyBatch_CL::Prestage(const std::filesystem::path& source, std::int64_t bytes) {
   if (pool_.Inline() || prestagedBytes_ >= kMaxBytes || Failed(EnsureStagingFolder())) {
     return false;

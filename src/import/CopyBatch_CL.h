@@ -40,6 +40,10 @@ public:
   // The n of the progress caption, when it is known only after the batch was made.
   void SetTotal(int total) { total_ = total; }
 
+  // The staging folder, made at the first need; a caller may write files there that are its own
+  // to give away, in a folder of its own, since it goes with the batch.
+  HRESULT StagingFolder(std::filesystem::path& folder);
+
   // Runs once, before the first log line of a failure: a run that logs its count after the date
   // lines of every file has the rest of them written there first.
   void BeforeFailureLines(std::function<void()> write) { beforeFailureLines_ = std::move(write); }

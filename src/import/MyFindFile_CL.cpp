@@ -20,6 +20,8 @@ namespace {
 // run decides, few enough that the files read ahead are still in memory when they are copied.
 constexpr size_t kReadAhead = 256;
 
+} // namespace
+
 // One open for the EXIF date, the quick hash and the size: through the reader's own file access
 // a photo would be opened four times.
 FileFacts ReadFacts(const std::filesystem::path& path) {
@@ -42,8 +44,6 @@ FileFacts ReadFacts(const std::filesystem::path& path) {
   }
   return facts;
 }
-
-} // namespace
 
 void MyFindFile_CL::FileFound(const std::filesystem::path& folder, const std::string& name) {
   std::filesystem::path path = folder / name;

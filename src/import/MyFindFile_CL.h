@@ -57,6 +57,10 @@ struct FileFacts {
   CaptureDate likelyDate;
 };
 
+// Opens the file once for its EXIF date text, quick hash and size; a file that cannot be opened
+// as a regular file gets the unreadable hash and no date text.
+FileFacts ReadFacts(const std::filesystem::path& path);
+
 // The facts of the candidates, read on a pool a window ahead of the run that takes them in
 // order, so the disk always has the next reads while the run decides on the file before.
 class CandidateReads {

@@ -2,7 +2,9 @@
 // duplicates on a second run, the notices, same-named files, switched-off kinds, a failed copy,
 // a device that goes away mid-walk or mid-download, and which device a run reads.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "device/DeviceImportRun.h"
 #include "import/DestinationLayout.h"
@@ -168,6 +170,32 @@ TEST_F(DeviceImportRunTest, AFailedCopyEndsTheRunWithThreeLinesAndKeepsTheTempor
   EXPECT_EQ(log.find("\r\n", destination) + 2, log.size()) << "the run ends with those lines";
   EXPECT_EQ(report.failedSource, temporary);
   EXPECT_EQ(progress.GetPosition(), 3) << "the failed object is not counted as handled";
+}
+
+TEST_F(DeviceImportRunTest, WithTmpOnAnotherFileSystemEachObjectIsWrittenOnlyIntoTheOutput) {
+  // A tmp that cannot be written at all: an object written there would end the run.
+  const auto readOnlyTmp = dir / "read-only-tmp";
+  std::filesystem::create_directories(readOnlyTmp);
+  if (::geteuid() != 0 || ::mount("tmpfs", readOnlyTmp.c_str(), "tmpfs", MS_RDONLY, "size=64k") != 0) {
+    GTEST_SKIP() << "a tmp on a file system of its own needs root to mount a tmpfs";
+  }
+  struct Unmount {
+    std::filesystem::path path;
+    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+  } unmount{readOnlyTmp};
+  context.TempFolder = readOnlyTmp;
+  const auto first = AddPhoto("DCIM/100APPLE/IMG_0001.JPG", "2015:06:21 14:03:09", 1, test::LocalTime(2020, 1, 2));
+  const auto second = AddPhoto("DCIM/100APPLE/IMG_0002.JPG", "2016:07:08 09:10:11", 2, test::LocalTime(2020, 1, 2));
+
+  test::RecordingProgress progress;
+  ASSERT_EQ(Run(progress), S_OK);
+  EXPECT_EQ(test::FilesUnder(output),
+            (std::vector<std::string>{"2015年/06月/21日/IMG_0001.JPG", "2016年/07月/08日/IMG_0002.JPG"}));
+  EXPECT_EQ(test::ReadBytes(output / "2015年/06月/21日/IMG_0001.JPG"), test::ReadBytes(first));
+  EXPECT_EQ(test::ReadBytes(output / "2016年/07月/08日/IMG_0002.JPG"), test::ReadBytes(second));
+  EXPECT_EQ(report.copiedFiles, 2);
+  EXPECT_TRUE(std::filesystem::is_empty(readOnlyTmp));
+  EXPECT_FALSE(std::filesystem::exists(output / ".lumicrate-staging")) << "the objects' folder goes with the run";
 }
 
 // A progress display that removes a folder of the camera (the whole camera: an unplug) when the

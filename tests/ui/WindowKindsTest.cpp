@@ -137,15 +137,17 @@ std::vector<unsigned> MotifHints(const std::string& text) {
   return values;
 }
 
-// Every kind shown as above by this test program again, on a display of its own under openbox.
-class WindowKindsOnOpenboxTest : public WindowKindsTest {
+// Every kind shown as above by this test program again, on a display of its own under a real
+// window manager.
+class WindowKindsOnDisplayTest : public WindowKindsTest {
 protected:
+  explicit WindowKindsOnDisplayTest(XSession::WindowManager manager) : manager_(manager) {}
   void SetUp() override {
     WindowKindsTest::SetUp();
     std::string why;
-    x_ = XSession::Start(why);
+    x_ = XSession::Start(why, manager_);
     if (!x_) {
-      GTEST_SKIP() << "needs Xvfb and openbox: " << why;
+      GTEST_SKIP() << "needs an X server and a window manager: " << why;
     }
     char self[4096] = {};
     ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
@@ -165,10 +167,41 @@ protected:
     WindowKindsTest::TearDown();
   }
 
+  const XSession::WindowManager manager_;
   std::unique_ptr<XSession> x_;
   pid_t child_ = 0;
   unsigned long progress_ = 0;
 };
+
+class WindowKindsOnOpenboxTest : public WindowKindsOnDisplayTest {
+protected:
+  WindowKindsOnOpenboxTest() : WindowKindsOnDisplayTest(XSession::WindowManager::Openbox) {}
+};
+
+class WindowKindsOnXfwmTest : public WindowKindsOnDisplayTest {
+protected:
+  WindowKindsOnXfwmTest() : WindowKindsOnDisplayTest(XSession::WindowManager::Xfwm) {}
+};
+
+// A window manager that follows what each window asks (Xfce's, as GNOME's and KDE's do) offers
+// no dialog, and above all not the progress window, for minimising or maximising, while the
+// owner keeps both.
+TEST_F(WindowKindsOnXfwmTest, NoDialogCanBeMinimisedOrMaximised) {
+  for (const char* title :
+       {"写真の取り込み中", "ルミクレートのアップデート。", "拡張子の追加", "バージョン情報", "お知らせ"}) {
+    SCOPED_TRACE(title);
+    const unsigned long window = x_->WaitForWindow(child_, title);
+    ASSERT_NE(window, 0u);
+    EXPECT_NE(x_->Property(window, "WM_TRANSIENT_FOR").find("window id"), std::string::npos);
+    const std::string allowed = x_->Property(window, "_NET_WM_ALLOWED_ACTIONS");
+    EXPECT_NE(allowed.find("_NET_WM_ACTION_MOVE"), std::string::npos) << allowed;
+    EXPECT_EQ(allowed.find("_NET_WM_ACTION_MINIMIZE"), std::string::npos) << allowed;
+    EXPECT_EQ(allowed.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << allowed;
+  }
+  const std::string owner = x_->Property(x_->WaitForWindow(child_, "ルミクレート"), "_NET_WM_ALLOWED_ACTIONS");
+  EXPECT_NE(owner.find("_NET_WM_ACTION_MINIMIZE"), std::string::npos) << owner;
+  EXPECT_NE(owner.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << owner;
+}
 
 TEST_F(WindowKindsOnOpenboxTest, NoDialogCanBeMaximisedAndEachIsTransientForItsOwner) {
   // What the window asks for: _MOTIF_WM_HINTS functions, which Mutter and KWin follow
@@ -200,8 +233,8 @@ TEST_F(WindowKindsOnOpenboxTest, NoDialogCanBeMaximisedAndEachIsTransientForItsO
 
 // openbox 3.6 offers minimising every window but a toolbar or a menu, whatever its size, owner,
 // modality or _MOTIF_WM_HINTS say (it even draws a maximise button it will not act on), and
-// iconifies a dialog together with its owner and the owner's other dialogs. Minimised, the progress window brings them all back at once, so no box
-// that follows it ever shows alone.
+// iconifies a dialog together with its owner and the owner's other dialogs. Minimised, the
+// progress window brings them all back at once, so no box that follows it ever shows alone.
 TEST_F(WindowKindsOnOpenboxTest, AMinimisedProgressWindowComesBackWithItsOwner) {
   const unsigned long owner = x_->WaitForWindow(child_, "ルミクレート");
   const unsigned long update = x_->WaitForWindow(child_, "ルミクレートのアップデート。");
@@ -209,19 +242,27 @@ TEST_F(WindowKindsOnOpenboxTest, AMinimisedProgressWindowComesBackWithItsOwner) 
   EXPECT_NE(x_->Property(progress_, "_NET_WM_ALLOWED_ACTIONS").find("_NET_WM_ACTION_MINIMIZE"), std::string::npos)
       << "openbox has begun to honour what the progress window asks: the step below can go";
 
-  // Every state the owner passes through, as the window manager sets it.
+  // Every state the owner passes through, as the window manager sets it. A loaded machine may
+  // take its time at each step, so each is waited for rather than slept over.
+  const auto within = [](int milliseconds, const auto& done) {
+    for (int waited = 0; !done() && waited < milliseconds; waited += 100) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return done();
+  };
   const TempDir folder;
   const std::string states = (folder / "states").string();
-  x_->Run("timeout 5 xprop -spy -id " + std::to_string(owner) + " WM_STATE >" + states + " &");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  x_->Run("timeout 30 xprop -spy -id " + std::to_string(owner) + " WM_STATE >" + states + " &");
+  ASSERT_TRUE(within(10000, [&] { return ReadBytes(states).find("Normal") != std::string::npos; }));
   x_->Run("xdotool windowminimize " + std::to_string(progress_));
-  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-  EXPECT_NE(ReadBytes(states).find("Iconic"), std::string::npos) << "openbox minimised the owner with it";
+  EXPECT_TRUE(within(10000, [&] { return ReadBytes(states).find("Iconic") != std::string::npos; }))
+      << "openbox minimised the owner with it";
   for (const unsigned long window : {owner, progress_, update}) {
-    EXPECT_NE(x_->Run("xprop -id " + std::to_string(window) + " WM_STATE").find("window state: Normal"),
-              std::string::npos)
-        << window;
-    EXPECT_EQ(x_->Property(window, "_NET_WM_STATE").find("HIDDEN"), std::string::npos) << window;
+    EXPECT_TRUE(within(10000, [&] {
+      return x_->Run("xprop -id " + std::to_string(window) + " WM_STATE").find("window state: Normal") !=
+                 std::string::npos &&
+             x_->Property(window, "_NET_WM_STATE").find("HIDDEN") == std::string::npos;
+    })) << window;
   }
 }
 

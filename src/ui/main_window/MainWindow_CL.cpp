@@ -69,7 +69,7 @@ MainWindow_CL::~MainWindow_CL() {
 }
 
 void MainWindow_CL::OnInitDialog() {
-  DetectDevice();
+  DetectIPhone();
   Context().LoadImportSettings(Settings());
   SetText(FromUtf8(kProgramTitle));
   setWindowIcon(QIcon(QStringLiteral(":/lumicrate.svg")));
@@ -92,7 +92,7 @@ void MainWindow_CL::OnInitDialog() {
   Layout();
 }
 
-void MainWindow_CL::DetectDevice() {
+void MainWindow_CL::DetectIPhone() {
   // The arrival watch's first device look: it notes what is connected and starts nothing.
   arrival_ =
       std::make_unique<ArrivalWatch>(this, ArrivalWatch::Setup{[this] { return StartImport(); },

@@ -101,7 +101,7 @@ private:
   // Looks for a connected camera or phone off this thread (libgphoto2 may take its time over
   // USB) and sets the context's flag and device name here when done; from then on, watches for
   // arrivals.
-  void DetectDevice();
+  void DetectIPhone();
   void CreateMenu();
   void CreateControls();
   void PlaceWindow();

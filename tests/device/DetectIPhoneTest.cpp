@@ -9,9 +9,9 @@
 namespace lumicrate {
 namespace {
 
-class DetectDeviceTest : public test::DeviceTest {};
+class DetectIPhoneTest : public test::DeviceTest {};
 
-TEST_F(DetectDeviceTest, SetsTheFlagAndTheNameOnlyWhileADeviceIsThere) {
+TEST_F(DetectIPhoneTest, SetsTheFlagAndTheNameOnlyWhileADeviceIsThere) {
   test::TempDir phone;
   const struct {
     std::vector<DevicePort> devices;
@@ -27,16 +27,16 @@ TEST_F(DetectDeviceTest, SetsTheFlagAndTheNameOnlyWhileADeviceIsThere) {
   };
   for (const auto& c : cases) {
     context.DeviceName = "earlier";
-    context.DetectDevice({"", c.devices});
+    context.DetectIPhone({"", c.devices});
     EXPECT_EQ(context.DevicePresent, c.present) << c.name;
     EXPECT_EQ(context.DeviceName, c.name);
   }
-  context.DetectDevice(CameraQuery());
+  context.DetectIPhone(CameraQuery());
   EXPECT_EQ(context.DevicePresent, 1) << "a description finds the device that has it";
   EXPECT_EQ(context.DeviceName, test::kCameraDescription);
 }
 
-TEST_F(DetectDeviceTest, LoadingTheSettingsLooksForADeviceFirst) {
+TEST_F(DetectIPhoneTest, LoadingTheSettingsLooksForADeviceFirst) {
   std::filesystem::remove(DataFolder() / "log.txt");
   AppContext fresh;
   fresh.DevicePresent = 1;
