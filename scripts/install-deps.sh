@@ -15,8 +15,9 @@ packages=(
   e2fsprogs mount dbus
   # Japanese reasons for system errors: a ja_JP.UTF-8 locale built by the tests, glibc's texts
   locales libc-l10n
-  # screenshots of the windows under a window manager, and the tests of what it allows
-  openbox xdotool x11-apps x11-utils
+  # screenshots of the windows under a window manager, and the tests of what openbox and
+  # Xfce's window manager allow
+  openbox xfwm4 xdotool x11-apps x11-utils
   clang libclang-rt-14-dev
   # installation, desktop integration and the Debian package
   librsvg2-bin desktop-file-utils appstream bash-completion dpkg-dev file

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <strings.h>
 #include <sys/stat.h>
 
 #include "album/FolderTree.h"
@@ -14,13 +13,15 @@
 #include "album/ThumbnailStore_CL.h"
 #include "app/ActivityLog.h"
 #include "import/FindFile_CL.h"
+#include "platform/CleanPath.h"
+#include "platform/Utf.h"
 
 namespace lumicrate {
 namespace {
 
 bool IsJpegName(const std::filesystem::path& path) {
   const std::string extension = GetExtension(path);
-  return ::strcasecmp(extension.c_str(), ".jpg") == 0 || ::strcasecmp(extension.c_str(), ".jpeg") == 0;
+  return AsciiEqualsIgnoreCase(extension, ".jpg") || AsciiEqualsIgnoreCase(extension, ".jpeg");
 }
 
 // The import's walker: listing order, each folder entered where it is met, links to folders
@@ -152,8 +153,9 @@ HRESULT AlbumCatalog::Generate(const AlbumOptions& options, ThumbnailStore_CL& s
     return hr;
   }
   WritePageFooter(page);
-  if (!WriteTextFile(options.AlbumFolder / options.IndexFileName, WideToUtf8(page))) {
-    return HResultFromErrno(errno);
+  if (const HRESULT written = WriteTextFile(options.AlbumFolder / options.IndexFileName, WideToUtf8(page));
+      Failed(written)) {
+    return written;
   }
   return store.Save();
 }
@@ -196,8 +198,9 @@ HRESULT AlbumMonth::WriteMonthPage(const AlbumOptions& options, std::int32_t yea
   WritePageFooter(page);
   const std::filesystem::path yearFolder = options.AlbumFolder / FormatText("%04d", year);
   ::mkdir(yearFolder.c_str(), 0777);
-  if (!WriteTextFile(yearFolder / FormatText("%04d%02d.html", year, Month), WideToUtf8(page))) {
-    return HResultFromErrno(errno);
+  if (const HRESULT written = WriteTextFile(yearFolder / FormatText("%04d%02d.html", year, Month), WideToUtf8(page));
+      Failed(written)) {
+    return written;
   }
   return thumbnails.Result();
 }

@@ -11,30 +11,19 @@
 #include "album/ThumbnailStore_CL.h"
 #include "app/ActivityLog.h"
 #include "import/StagingFolder.h"
+#include "platform/CleanPath.h"
 #include "platform/FileLock.h"
 
 namespace lumicrate {
-namespace {
-
-std::filesystem::path WithoutTrailingSeparator(std::filesystem::path folder) {
-  std::string text = folder.native();
-  while (text.size() > 1 && text.back() == '/') {
-    text.pop_back();
-  }
-  return text;
-}
-
-} // namespace
-
 AlbumOptions MakeAlbumOptions(Progress_CL* progress, const std::filesystem::path& outputFolder) {
   AlbumOptions options;
   options.Progress = progress;
-  options.OutputFolder = WithoutTrailingSeparator(outputFolder);
-  options.AlbumFolder = options.OutputFolder / "PhotoAlbum";
+  options.OutputFolder = WithoutTrailingSeparators(outputFolder);
+  options.AlbumFolder = options.OutputFolder / kAlbumFolderName;
   options.TemplateFolder = ProgramDataPath("Template/0001");
   options.ProgressText = "写真一覧の生成中";
   options.MapMode = 1;
-  options.IndexFileName = "index.html";
+  options.IndexFileName = kAlbumIndexName;
   options.Title = "写真一覧";
   options.Heading = "<h1>写真一覧</h1>";
   options.ThumbWidth = 320;

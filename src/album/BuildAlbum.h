@@ -11,6 +11,9 @@
 
 namespace lumicrate {
 
+// The album's folder below the output folder, and its start page.
+inline constexpr char kAlbumFolderName[] = "PhotoAlbum";
+inline constexpr char kAlbumIndexName[] = "index.html";
 // Held in the output folder while an album is built there.
 inline constexpr const char* kAlbumLockFileName = ".lumicrate-album.lock";
 

@@ -95,10 +95,4 @@ HRESULT CopyFolderTree(const std::filesystem::path& source, const std::filesyste
   });
 }
 
-std::string GetExtension(const std::filesystem::path& path) {
-  const std::string& text = path.native();
-  const size_t dot = text.rfind('.');
-  return dot == std::string::npos ? std::string() : text.substr(dot);
-}
-
 } // namespace lumicrate

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
 
 #include "platform/HResult.h"
 
@@ -15,8 +14,5 @@ HRESULT DeleteFolderTree(const std::filesystem::path& folder);
 
 // Copies files over existing ones, but fails on a subfolder that already exists.
 HRESULT CopyFolderTree(const std::filesystem::path& source, const std::filesystem::path& destination);
-
-// From the last "." of the path to its end, the dot included, case unchanged; empty without a dot.
-std::string GetExtension(const std::filesystem::path& path);
 
 } // namespace lumicrate

@@ -3,7 +3,6 @@
 #include "album/PageWriter.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <fcntl.h>
@@ -11,15 +10,11 @@
 #include <unistd.h>
 
 #include "app/Product.h"
+#include "platform/FileDescriptor.h"
 #include "platform/Utf.h"
-#include "platform/WriteAll.h"
+#include "platform/WholeFile.h"
 
 namespace lumicrate {
-namespace {
-
-constexpr const char* kProductTitle = "ルミクレート";
-
-} // namespace
 
 void WritePageHeader(const AlbumOptions& options, std::string& page, std::string_view title,
                      std::string_view styleBase) {
@@ -36,7 +31,7 @@ void WritePageHeader(const AlbumOptions& options, std::string& page, std::string
 void WritePageFooter(std::string& page) {
   page += "</div>\n<div class=\"footer\">\n<div class=\"frame\">\n\n<h1 class='orvellink'>";
   page.append("<a href='").append(kSupportAddress).append("'>");
-  page += kProductTitle;
+  page += kProgramTitle;
   page += "</a></h1>\n</div>\n</div>\n</body>\n</html>\n";
 }
 
@@ -57,7 +52,7 @@ std::string FormatText(const char* format, ...) {
   return length < 0 ? std::string() : std::string(buffer, std::min<size_t>(length, sizeof buffer - 1));
 }
 
-bool WriteTextFile(const std::filesystem::path& path, std::string_view bytes) {
+HRESULT WriteTextFile(const std::filesystem::path& path, std::string_view bytes) {
   std::string translated;
   translated.reserve(bytes.size() + bytes.size() / 16);
   for (const char c : bytes) {
@@ -66,55 +61,16 @@ bool WriteTextFile(const std::filesystem::path& path, std::string_view bytes) {
     }
     translated += c;
   }
-  return WriteBinaryFile(path, translated);
-}
-
-bool WriteBinaryFile(const std::filesystem::path& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    return false;
-  }
-  const bool written = WriteAll(fd, bytes);
-  const int writeError = errno;
-  const bool closed = ::close(fd) == 0;
-  if (!written) {
-    errno = writeError;
-  }
-  return written && closed;
-}
-
-bool ReadBinaryFile(const std::filesystem::path& path, std::string& bytes) {
-  bytes.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return false;
-  }
-  char buffer[65536];
-  ssize_t n = 0;
-  while ((n = ::read(fd, buffer, sizeof buffer)) != 0) {
-    if (n < 0 && errno != EINTR) {
-      const int readError = errno;
-      ::close(fd);
-      errno = readError;
-      return false;
-    }
-    if (n > 0) {
-      bytes.append(buffer, static_cast<size_t>(n));
-    }
-  }
-  ::close(fd);
-  return true;
+  return WriteWholeFile(path, translated);
 }
 
 void MarkLocalZone(const std::filesystem::path& path, std::int32_t zone) {
   const std::string text = "[ZoneTransfer]\r\nZoneId=" + IntToText(zone) + "\r\n";
   // Read-only is enough for an xattr, and keeps the file's own bytes out of reach.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    return;
+  const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666));
+  if (fd.Valid()) {
+    ::fsetxattr(fd.Get(), kZoneAttribute, text.data(), text.size(), 0);
   }
-  ::fsetxattr(fd, kZoneAttribute, text.data(), text.size(), 0);
-  ::close(fd);
 }
 
 } // namespace lumicrate

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "album/AlbumOptions.h"
+#include "platform/HResult.h"
 
 namespace lumicrate {
 
@@ -26,13 +27,9 @@ std::string IntToText(std::int32_t value);
 // printf into a string, for the fixed-width dates and names of the album.
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Creates or truncates the file and writes the bytes with every LF stored as CR LF. On
-// failure errno says why.
-bool WriteTextFile(const std::filesystem::path& path, std::string_view bytes);
-// The same without any translation.
-bool WriteBinaryFile(const std::filesystem::path& path, std::string_view bytes);
-// The whole file into bytes; false, with errno saying why, when it cannot be read.
-bool ReadBinaryFile(const std::filesystem::path& path, std::string& bytes);
+// Creates or truncates the file and writes the bytes with every LF stored as CR LF; 0, or the
+// error that kept it from being written (as WriteWholeFile).
+HRESULT WriteTextFile(const std::filesystem::path& path, std::string_view bytes);
 
 // Writes "[ZoneTransfer]\r\nZoneId=n\r\n" into the zone attribute, creating the file empty
 // when it is missing. File systems without user xattrs simply leave the file unmarked.

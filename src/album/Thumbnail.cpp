@@ -10,6 +10,7 @@
 
 #include "album/PageWriter.h"
 #include "app/ActivityLog.h"
+#include "platform/WholeFile.h"
 
 namespace lumicrate {
 namespace {
@@ -245,7 +246,7 @@ std::optional<std::string> EncodeJpeg(const vips::VImage& image, int quality) {
 
 HRESULT SaveJpeg(const vips::VImage& image, const std::filesystem::path& path, int quality) {
   const auto bytes = EncodeJpeg(image, quality);
-  return bytes && WriteBinaryFile(path, *bytes) ? S_OK : E_FAIL;
+  return bytes ? WriteWholeFile(path, *bytes) : E_FAIL;
 }
 
 } // namespace lumicrate

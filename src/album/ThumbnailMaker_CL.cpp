@@ -7,6 +7,7 @@
 
 #include "album/PageWriter.h"
 #include "album/Thumbnail.h"
+#include "platform/WholeFile.h"
 
 namespace lumicrate {
 
@@ -101,8 +102,8 @@ HRESULT ThumbnailMaker_CL::Make(const Job& job) const {
   if (!bytes) {
     return S_OK;
   }
-  if (!WriteBinaryFile(job.thumbnail, *bytes)) {
-    return HResultFromErrno(errno);
+  if (const HRESULT hr = WriteWholeFile(job.thumbnail, *bytes); Failed(hr)) {
+    return hr;
   }
   // A photo that changed while it was read may have given pixels of either version.
   if (key && store_.KeyOf(job.photo, job.orientation) == key) {

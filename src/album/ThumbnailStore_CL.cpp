@@ -20,6 +20,7 @@
 #include "album/PageWriter.h"
 #include "app/ActivityLog.h"
 #include "platform/ReadAt.h"
+#include "platform/WholeFile.h"
 
 namespace lumicrate {
 namespace {
@@ -245,8 +246,8 @@ HRESULT ThumbnailStore_CL::Reuse(const Key& key, const std::filesystem::path& th
   if (ReadAt(stored.Get(), bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
     return S_OK;
   }
-  if (!WriteBinaryFile(thumbnail, bytes)) {
-    return HResultFromErrno(errno);
+  if (const HRESULT hr = WriteWholeFile(thumbnail, bytes); Failed(hr)) {
+    return hr;
   }
   reused = true;
   return S_OK;
@@ -282,7 +283,7 @@ HRESULT ThumbnailStore_CL::Save() const {
     text += EntryLine(entry->first, entry->second.thumbnail, entry->second.written);
   }
   text += LastLine(text, entries.size());
-  return WriteBinaryFile(newAlbum_ / kStoreFileName, text) ? S_OK : HResultFromErrno(errno);
+  return WriteWholeFile(newAlbum_ / kStoreFileName, text);
 }
 
 } // namespace lumicrate

@@ -2,7 +2,6 @@
 // so other programs may read, move or delete it while we run.
 #include "app/ActivityLog.h"
 
-#include <cerrno>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -13,6 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/FileDescriptor.h"
+#include "platform/FileLock.h"
 #include "platform/Utf.h"
 #include "platform/WriteAll.h"
 
@@ -80,18 +81,18 @@ void ActivityLog::WriteText(std::string_view message) {
   // Long messages are cut to the limit rather than dropped.
   const std::u16string text = Utf8ToUtf16(Prefix()) + CutUtf16(Utf8ToUtf16(message), kMaxMessageUnits) + u"\r\n";
 
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) {
+  const FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+  if (!fd.Valid()) {
     return;
   }
   // The lock makes the size check, the emptying and the byte-order mark agree between
-  // writers; O_APPEND alone would already keep entries whole.
-  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-  }
+  // writers; O_APPEND alone would already keep entries whole, so a line is written even where
+  // the lock cannot be had.
+  FlockRetrying(fd.Get(), LOCK_EX);
   struct stat info {};
-  if (::fstat(fd, &info) == 0) {
+  if (::fstat(fd.Get(), &info) == 0) {
     off_t size = info.st_size;
-    if (size > static_cast<off_t>(sizeLimit_) && ::ftruncate(fd, 0) == 0) {
+    if (size > static_cast<off_t>(sizeLimit_) && ::ftruncate(fd.Get(), 0) == 0) {
       size = 0;
     }
     std::string bytes;
@@ -99,9 +100,8 @@ void ActivityLog::WriteText(std::string_view message) {
       bytes = "\xFF\xFE";
     }
     AppendUtf16Le(bytes, text);
-    WriteAll(fd, bytes);
+    WriteAll(fd.Get(), bytes);
   }
-  ::close(fd);
 }
 
 void ActivityLog::Trace(std::string_view text) {

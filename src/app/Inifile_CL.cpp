@@ -12,8 +12,10 @@
 
 #include "app/ActivityLog.h"
 #include "app/IniDocument.h"
+#include "platform/FileDescriptor.h"
 #include "platform/FileLock.h"
 #include "platform/Utf.h"
+#include "platform/WholeFile.h"
 #include "platform/WriteAll.h"
 
 namespace lumicrate {
@@ -21,32 +23,18 @@ namespace {
 
 // The whole file; a missing file reads as empty. Nothing when the file is there but could not be
 // read whole, so that a writer never replaces settings it did not see.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+std::optional<std::string> ReadSettingsBytes(const std::filesystem::path& path) {
   std::string bytes;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return errno == ENOENT ? std::optional(bytes) : std::nullopt;
+  const HRESULT hr = ReadWholeFile(path, bytes);
+  if (hr == HResultFromErrno(ENOENT)) {
+    return std::string();
   }
-  char buffer[65536];
-  bool complete = false;
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n <= 0) {
-      complete = n == 0;
-      break;
-    }
-    bytes.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return complete ? std::optional(std::move(bytes)) : std::nullopt;
+  return Succeeded(hr) ? std::optional(std::move(bytes)) : std::nullopt;
 }
 
 // What readers see: an unreadable file gives every caller its default.
 IniDocument ParseFile(const std::filesystem::path& path) {
-  return IniDocument::Parse(ReadWholeFile(path).value_or(std::string()));
+  return IniDocument::Parse(ReadSettingsBytes(path).value_or(std::string()));
 }
 
 std::string TempPrefix(const std::filesystem::path& path) {
@@ -90,10 +78,9 @@ void Inifile_CL::SetPath(const std::filesystem::path& path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
     Log().Write("Inifile新規作成 = %s", path.c_str());
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-      WriteAll(fd, "\xFF\xFE");
-      ::close(fd);
+    const FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (fd.Valid()) {
+      WriteAll(fd.Get(), "\xFF\xFE");
     }
   }
   std::lock_guard lock(pathMutex_);
@@ -222,7 +209,7 @@ bool Inifile_CL::Write(const std::vector<Change>& changes) {
     return false;
   }
   RemoveOrphans(path);
-  const std::optional<std::string> bytes = ReadWholeFile(path);
+  const std::optional<std::string> bytes = ReadSettingsBytes(path);
   if (!bytes) {
     return false;
   }
@@ -242,14 +229,14 @@ bool Inifile_CL::Write(const std::vector<Change>& changes) {
   }
 
   std::string temp = (path.parent_path() / (TempPrefix(path) + "XXXXXX")).string();
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
+  FileDescriptor fd(::mkstemp(temp.data()));
+  if (!fd.Valid()) {
     return false;
   }
   struct stat info {};
   const mode_t mode = ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
-  const bool written = ::fchmod(fd, mode) == 0 && WriteAll(fd, serialized) && ::fsync(fd) == 0;
-  ::close(fd);
+  const bool written =
+      ::fchmod(fd.Get(), mode) == 0 && WriteAll(fd.Get(), serialized) && ::fsync(fd.Get()) == 0 && fd.Close() == 0;
   if (!written || ::rename(temp.c_str(), path.c_str()) != 0) {
     ::unlink(temp.c_str());
     return false;

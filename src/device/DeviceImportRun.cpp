@@ -19,7 +19,6 @@
 #include "import/ImportSteps.h"
 #include "import/MyFindFile_CL.h"
 #include "import/OutputFolderLock.h"
-#include "platform/SyncFileSystem.h"
 #include "platform/WorkerPool.h"
 
 namespace lumicrate {
@@ -139,8 +138,7 @@ HRESULT DeviceImportRun(ImportContext& context, Progress_CL& progress, const std
     if (Succeeded(committed) && note) {
       note();
     }
-    SyncFileSystem(output);
-    return Failed(committed) ? committed : failure;
+    return FlushThenFail(output, Failed(committed) ? committed : failure);
   };
   int files = 0;
   int targets = 0;
@@ -194,8 +192,7 @@ HRESULT DeviceImportRun(ImportContext& context, Progress_CL& progress, const std
   hr = device.Close();
   if (Failed(hr)) {
     Log().Write("デバイスクローズに失敗(0x%08x)", static_cast<unsigned>(hr));
-    SyncFileSystem(output);
-    return hr;
+    return FlushThenFail(output, hr);
   }
   const HRESULT synced = FinishRun(count, output);
   // The trust question (or for other devices, the lock) only explains a device that showed no

@@ -3,10 +3,10 @@
 #include "device/DeviceNames.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 
 #include "platform/SysfsAttribute.h"
+#include "platform/Utf.h"
 
 namespace lumicrate {
 namespace {
@@ -21,13 +21,6 @@ int ReadNumber(const std::filesystem::path& file, int base) {
   int value = -1;
   std::from_chars(text.data(), text.data() + text.size(), value, base);
   return value;
-}
-
-bool ContainsNoCase(std::string_view text, std::string_view word) {
-  const auto it = std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-  });
-  return it != text.end();
 }
 
 } // namespace
@@ -64,8 +57,8 @@ std::optional<UsbIdentity> ReadUsbIdentity(std::string_view port, const std::fil
 
 DeviceNames NameDevice(std::string_view model, std::string_view port, const std::optional<UsbIdentity>& usb) {
   DeviceNames names;
-  const bool iPhone = ContainsNoCase(model, "iphone") ||
-                      (usb && usb->vendorId == kAppleVendorId && ContainsNoCase(usb->product, "iphone"));
+  const bool iPhone = AsciiContainsIgnoreCase(model, "iphone") ||
+                      (usb && usb->vendorId == kAppleVendorId && AsciiContainsIgnoreCase(usb->product, "iphone"));
   names.description = iPhone ? kIPhoneDescription : std::string(model);
 
   constexpr std::string_view kDisk = "disk:";

@@ -8,6 +8,7 @@
 
 #include "app/ActivityLog.h"
 #include "device/PortableDeviceManager_CL.h"
+#include "platform/FileDescriptor.h"
 
 namespace lumicrate {
 namespace {
@@ -77,12 +78,12 @@ HRESULT DeviceObject::SaveToFile(const std::filesystem::path& path) const {
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
     return HResultFromErrno(errno);
   }
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) {
+  FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+  if (!fd.Valid()) {
     return HResultFromErrno(errno);
   }
   // libgphoto2 writes through a file of its own and closes it; this one stays for the checks.
-  const int libraryFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  const int libraryFd = ::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0);
   CameraFile* raw = nullptr;
   int result = libraryFd < 0 ? GP_ERROR_IO : gp_file_new_from_fd(&raw, libraryFd);
   if (result < GP_OK && libraryFd >= 0) {
@@ -104,7 +105,7 @@ HRESULT DeviceObject::SaveToFile(const std::filesystem::path& path) const {
                          ? "! Failed to write %d bytes of object data to the destination stream, hr = 0x%lx\n"
                          : "! Failed to read %d bytes from the source stream, hr = 0x%lx\n",
                      expected, hr);
-  } else if (::fstat(fd, &written) != 0) {
+  } else if (::fstat(fd.Get(), &written) != 0) {
     hr = HResultFromErrno(errno);
   } else if (static_cast<std::uint64_t>(written.st_size) < expected) {
     // Some drivers stop at a read or write error and still report success: fewer bytes than the
@@ -115,13 +116,13 @@ HRESULT DeviceObject::SaveToFile(const std::filesystem::path& path) const {
   }
   if (Succeeded(hr) && properties_.dateModified) {
     const timespec times[2] = {{*properties_.dateModified, 0}, {*properties_.dateModified, 0}};
-    if (::futimens(fd, times) != 0) {
+    if (::futimens(fd.Get(), times) != 0) {
       hr = HResultFromErrno(errno);
       Log().Write("%s", path.c_str());
       Log().Write("SetFileTime失敗 = 0x%08x", static_cast<unsigned>(hr));
     }
   }
-  if (::close(fd) != 0 && Succeeded(hr)) {
+  if (fd.Close() != 0 && Succeeded(hr)) {
     hr = HResultFromErrno(errno);
   }
   return hr;

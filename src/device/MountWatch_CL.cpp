@@ -83,7 +83,8 @@ MountWatch_CL::Known MountWatch_CL::Judge(const MountEntry& entry, bool alreadyM
 
 std::string MountWatch_CL::ProductNameOf(const Volume& volume) const {
   BlockDisk disk;
-  return Succeeded(QueryDrive(volume.deviceNumber, disk, sysDevBlock_)) ? ProductName(disk) : std::string();
+  return Succeeded(QueryDrive(volume.deviceNumber, disk, sysDevBlock_)) ? ProductName(disk.vendor, disk.model)
+                                                                        : std::string();
 }
 
 VolumeChange MountWatch_CL::ReadChange(const std::filesystem::path& outputFolder) {

@@ -2,9 +2,8 @@
 // with its names as it is listed.
 #include "device/PortableDeviceManager_CL.h"
 
-#include <strings.h>
-
 #include "app/ActivityLog.h"
+#include "platform/Utf.h"
 
 namespace lumicrate {
 namespace {
@@ -91,9 +90,8 @@ HRESULT PortableDeviceManager_CL::EnumerateDevices() {
 }
 
 int PortableDeviceManager_CL::FindDeviceByDescription(std::string_view description) const {
-  const std::string wanted(description);
   for (size_t i = 0; i < devices_.size(); ++i) {
-    if (::strcasecmp(devices_[i].Description().c_str(), wanted.c_str()) == 0) {
+    if (AsciiEqualsIgnoreCase(devices_[i].Description(), description)) {
       return static_cast<int>(i);
     }
   }

@@ -113,8 +113,8 @@ HRESULT QueryDrive(const std::string& deviceNumber, BlockDisk& disk, const std::
   return S_OK;
 }
 
-std::string ProductName(const BlockDisk& disk) {
-  return disk.model.empty() ? disk.vendor : disk.model;
+std::string ProductName(const std::string& vendor, const std::string& model) {
+  return model.empty() ? vendor : model;
 }
 
 std::vector<RemovableVolume> ListRemovableVolumes(const std::filesystem::path& mountInfo,

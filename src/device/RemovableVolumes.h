@@ -50,9 +50,9 @@ std::optional<BlockDisk> ReadBlockDisk(const std::string& deviceNumber,
 HRESULT QueryDrive(const std::string& deviceNumber, BlockDisk& disk,
                    const std::filesystem::path& sysDevBlock = "/sys/dev/block");
 
-// What a person calls the drive: its model (the product id a card reader reports), else its
+// What a person calls a drive: its model (the product id a card reader reports), else its
 // vendor; empty when it reports neither.
-std::string ProductName(const BlockDisk& disk);
+std::string ProductName(const std::string& vendor, const std::string& model);
 
 // Mounts whose block device sysfs marks removable or finds on USB or MMC, in mount table order.
 std::vector<RemovableVolume> ListRemovableVolumes(const std::filesystem::path& mountInfo = "/proc/self/mountinfo",

@@ -16,7 +16,6 @@
 #include "import/ImportSteps.h"
 #include "import/MyFindFile_CL.h"
 #include "import/OutputFolderLock.h"
-#include "platform/SyncFileSystem.h"
 #include "platform/WorkerPool.h"
 
 namespace lumicrate {
@@ -123,8 +122,7 @@ HRESULT FolderImportRun(ImportContext& context, Progress_CL& progress, const std
   }
   logCountAfterDates();
   if (const HRESULT hr = batch.Commit(); Failed(hr)) {
-    SyncFileSystem(output);
-    return hr;
+    return FlushThenFail(output, hr);
   }
   return FinishRun(count, output);
 }

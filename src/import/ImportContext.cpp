@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/CleanPath.h"
+
 namespace lumicrate {
 
 ImportContext::ImportContext()
@@ -17,11 +19,7 @@ void ImportContext::BeginRun() {
 }
 
 int ImportContext::IsImportTarget(const std::filesystem::path& path) const {
-  // The extension runs from the last dot of the whole path, so a dotless file in a dotted
-  // folder gets a long "extension" that matches nothing.
-  const std::string& text = path.native();
-  const size_t dot = text.rfind('.');
-  const std::string extension = dot == std::string::npos ? std::string() : text.substr(dot);
+  const std::string extension = GetExtension(path);
   const auto enabledIn = [&](const CompareFileInfo_CL& table) {
     const auto entry = table.Find(extension);
     return entry && entry->enabled;

@@ -51,10 +51,12 @@ HRESULT ImportFile(ImportContext& context, const std::filesystem::path& output, 
   } else {
     hr = batch.AddCopy(file.path, file.quickHash, file.size, staging, date);
   }
-  if (Failed(hr)) {
-    SyncFileSystem(output);
-  }
-  return hr;
+  return Failed(hr) ? FlushThenFail(output, hr) : hr;
+}
+
+HRESULT FlushThenFail(const std::filesystem::path& output, HRESULT failure) {
+  SyncFileSystem(output);
+  return failure;
 }
 
 void AdvanceProgress(Progress_CL& progress, int k, int n) {

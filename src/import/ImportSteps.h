@@ -34,6 +34,10 @@ void NoteFailedCopy(HRESULT hr, const std::string& source, const std::filesystem
 HRESULT ImportFile(ImportContext& context, const std::filesystem::path& output, CopyBatch_CL& batch,
                    CandidateFile& file, DateFolderScans* scans = nullptr, Staging staging = Staging::Copy);
 
+// Ends a run with failure: what it wrote before is flushed to disk, so that the files it
+// copied stay safely copied, and failure is returned (a failed flush gives way to it).
+HRESULT FlushThenFail(const std::filesystem::path& output, HRESULT failure);
+
 // One more item handled: the position, and the caption "写真の取り込み中( k / n )".
 void AdvanceProgress(Progress_CL& progress, int k, int n);
 

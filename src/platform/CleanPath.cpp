@@ -13,4 +13,25 @@ std::filesystem::path CleanPath(const std::filesystem::path& path) {
   return clean;
 }
 
+std::string RemoveOneTrailingSeparator(std::string text) {
+  if (text.size() > 1 && text.back() == '/') {
+    text.pop_back();
+  }
+  return text;
+}
+
+std::filesystem::path WithoutTrailingSeparators(const std::filesystem::path& path) {
+  std::string text = path.native();
+  while (text.size() > 1 && text.back() == '/') {
+    text.pop_back();
+  }
+  return text;
+}
+
+std::string GetExtension(const std::filesystem::path& path) {
+  const std::string& text = path.native();
+  const size_t dot = text.rfind('.');
+  return dot == std::string::npos ? std::string() : text.substr(dot);
+}
+
 } // namespace lumicrate

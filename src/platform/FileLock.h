@@ -4,9 +4,13 @@
 
 #include <filesystem>
 
+#include "platform/FileDescriptor.h"
 #include "platform/HResult.h"
 
 namespace lumicrate {
+
+// flock(2), taken again when a signal interrupts the wait: 0, or -1 with errno set.
+int FlockRetrying(int fd, int operation);
 
 class FileLock {
 public:
@@ -24,10 +28,10 @@ public:
   // file exists only while someone holds it (a killed holder leaves it to the next one).
   HRESULT Acquire(const std::filesystem::path& lockFile, Mode mode, bool removeOnRelease = false);
   void Release();
-  bool Held() const { return fd_ >= 0; }
+  bool Held() const { return fd_.Valid(); }
 
 private:
-  int fd_ = -1;
+  FileDescriptor fd_;
   std::filesystem::path removeOnRelease_;
 };
 

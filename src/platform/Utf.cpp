@@ -1,6 +1,8 @@
 // Hand-written converters: small, locale-independent and total over any byte string.
 #include "platform/Utf.h"
 
+#include <algorithm>
+
 namespace lumicrate {
 namespace {
 
@@ -45,6 +47,14 @@ char32_t DecodeUtf8(std::string_view text, size_t& i) {
   }
   i += length;
   return cp;
+}
+
+char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameLetter(char a, char b) {
+  return AsciiLower(a) == AsciiLower(b);
 }
 
 } // namespace
@@ -118,11 +128,21 @@ std::u16string CutUtf16(std::u16string text, size_t maxUnits) {
 
 std::string AsciiToLower(std::string text) {
   for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
+    c = AsciiLower(c);
   }
   return text;
+}
+
+bool AsciiEqualsIgnoreCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && AsciiStartsWithIgnoreCase(a, b);
+}
+
+bool AsciiStartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), SameLetter);
+}
+
+bool AsciiContainsIgnoreCase(std::string_view text, std::string_view word) {
+  return std::search(text.begin(), text.end(), word.begin(), word.end(), SameLetter) != text.end() || word.empty();
 }
 
 } // namespace lumicrate

@@ -16,5 +16,9 @@ std::u16string CutUtf16(std::u16string text, size_t maxUnits);
 
 // Only ASCII capitals change: names in the settings file and extensions are matched that way.
 std::string AsciiToLower(std::string text);
+// The same text but for the case of ASCII letters.
+bool AsciiEqualsIgnoreCase(std::string_view a, std::string_view b);
+bool AsciiStartsWithIgnoreCase(std::string_view text, std::string_view prefix);
+bool AsciiContainsIgnoreCase(std::string_view text, std::string_view word);
 
 } // namespace lumicrate

@@ -1,5 +1,5 @@
-// The product name is what the drive's model says, else its vendor, as for a drive seen
-// arriving; a folder that is no drive of its own has none.
+// The product name is the one a drive seen arriving gets; a folder that is no drive of its own
+// has none.
 #include "run/FolderArrival.h"
 
 #include "app/AppContext.h"
@@ -15,7 +15,7 @@ bool PrepareFolderArrival(AppContext& context, const std::filesystem::path& fold
   std::string productName;
   for (const RemovableVolume& volume : ListRemovableVolumes(mountInfo, sysDevBlock)) {
     if (volume.mountPoint == folder) {
-      productName = volume.model.empty() ? volume.vendor : volume.model;
+      productName = ProductName(volume.vendor, volume.model);
     }
   }
   context.SelectDrive(folder, productName);

@@ -8,13 +8,6 @@
 
 namespace lumicrate {
 
-std::string RemoveOneTrailingSeparator(std::string text) {
-  if (text.size() > 1 && text.back() == '/') {
-    text.pop_back();
-  }
-  return text;
-}
-
 std::string ImportConfirmationText(ImportMode mode, const std::string& sourceFolder, const std::string& deviceName) {
   std::string text = mode == ImportMode::Folder ? "フォルダ\"" + sourceFolder + "\"が選択されました。\r\n"
                                                 : "デバイス\"" + deviceName + "\"が接続されました。\r\n";
@@ -61,12 +54,11 @@ bool CanGenerateAlbum(const std::filesystem::path& outputFolder) {
   if (outputFolder.empty()) {
     return false;
   }
-  const std::string album = AsciiToLower(kAlbumFolderName);
   std::error_code ec;
   for (auto it = std::filesystem::directory_iterator(outputFolder, ec);
        !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
     std::error_code typeError;
-    if (it->is_directory(typeError) && AsciiToLower(it->path().filename().string()) != album) {
+    if (it->is_directory(typeError) && !AsciiEqualsIgnoreCase(it->path().filename().string(), kAlbumFolderName)) {
       return true;
     }
   }

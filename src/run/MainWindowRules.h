@@ -6,18 +6,13 @@
 #include <filesystem>
 #include <string>
 
+#include "album/BuildAlbum.h"
 #include "app/AppContext.h"
+#include "platform/CleanPath.h"
 #include "platform/HResult.h"
 #include "run/SelectedRun.h"
 
 namespace lumicrate {
-
-inline constexpr char kAlbumFolderName[] = "PhotoAlbum";
-inline constexpr char kAlbumIndexName[] = "index.html";
-
-// The text with one trailing "/" removed: "a/b/" gives "a/b", "a/b//" gives "a/b/". The root
-// "/" stays, since without its slash it would name no folder at all.
-std::string RemoveOneTrailingSeparator(std::string text);
 
 // The question asked before an import from a folder ("フォルダ"…"が選択されました。") or from a
 // drive or device ("デバイス"…"が接続されました。"), CR LF line breaks.

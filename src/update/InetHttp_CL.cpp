@@ -3,7 +3,6 @@
 #include "update/InetHttp_CL.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -11,6 +10,7 @@
 
 #include "app/ActivityLog.h"
 #include "platform/HResult.h"
+#include "platform/Utf.h"
 
 namespace lumicrate {
 namespace {
@@ -94,12 +94,6 @@ bool IsServerName(std::string_view name) {
   unsigned value = 0;
   std::from_chars(port.data(), port.data() + port.size(), value);
   return value >= 1 && value <= 65535;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(),
-                    [](char wanted, char given) { return std::tolower(static_cast<unsigned char>(given)) == wanted; });
 }
 
 // Read as wcstol reads the header's text: leading blanks, a sign, digits; clamped to 32 bits.
@@ -324,7 +318,7 @@ size_t InetHttp_CL::OnHeader(char* data, size_t size, size_t count, void* self) 
     http->contentLength_ = -1;
   } else if (line == "\r\n" || line == "\n") {
     http->headersDone_ = http->statusCode_ >= 200;
-  } else if (StartsWithNoCase(line, "content-length:")) {
+  } else if (AsciiStartsWithIgnoreCase(line, "content-length:")) {
     http->contentLength_ = ParseLength(line.substr(std::strlen("content-length:")));
   }
   return size * count;

@@ -2,8 +2,6 @@
 // length and its body. Failures are logged with the WinINet error number a Windows build would show.
 #pragma once
 
-#include <atomic>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <curl/curl.h>
@@ -11,16 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace lumicrate {
+#include "update/HttpTimeouts.h"
 
-struct HttpTimeouts {
-  // A dead network or a silent server must never hold start-up for long.
-  std::chrono::milliseconds connect{5000};
-  std::chrono::milliseconds total{10000};
-  // When given and set (from any thread), a transfer under way ends within a tenth of a second,
-  // failed: a program closing does not wait out the time-outs.
-  const std::atomic<bool>* cancel = nullptr;
-};
+namespace lumicrate {
 
 class InetHttp_CL {
 public:

@@ -6,6 +6,7 @@
 
 #include "app/ActivityLog.h"
 #include "platform/Utf.h"
+#include "update/InetHttp_CL.h"
 #include "update/VersionFile.h"
 
 namespace lumicrate {

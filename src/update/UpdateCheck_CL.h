@@ -8,7 +8,7 @@
 #include "app/Inifile_CL.h"
 #include "app/Product.h"
 #include "platform/DesktopSeams.h"
-#include "update/InetHttp_CL.h"
+#include "update/HttpTimeouts.h"
 #include "update/UpdateNotice.h"
 
 namespace lumicrate {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "album/FolderTree.h"
+#include "platform/CleanPath.h"
 #include "support/TestSupport.h"
 
 namespace lumicrate {

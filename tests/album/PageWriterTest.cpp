@@ -17,7 +17,7 @@ TEST(PageWriterTest, EmptyPageIsACompleteDocumentInUtf8WithCrLf) {
   std::string page;
   WritePageHeader(options, page, "写真一覧", ".");
   WritePageFooter(page);
-  ASSERT_TRUE(WriteTextFile(dir / "index.html", WideToUtf8(page)));
+  ASSERT_EQ(WriteTextFile(dir / "index.html", WideToUtf8(page)), S_OK);
   EXPECT_EQ(test::ReadBytes(dir / "index.html"), test::kEmptyIndexPage);
 }
 
@@ -32,9 +32,9 @@ TEST(PageWriterTest, MonthPagesLinkTheStyleSheetOneFolderUp) {
 TEST(PageWriterTest, WriteTextFileStoresEveryLineFeedAsCrLfAndTruncates) {
   test::TempDir dir;
   test::WriteBytes(dir / "page.html", std::string(100, 'x'));
-  ASSERT_TRUE(WriteTextFile(dir / "page.html", "a\nb\r\n\n"));
+  ASSERT_EQ(WriteTextFile(dir / "page.html", "a\nb\r\n\n"), S_OK);
   EXPECT_EQ(test::ReadBytes(dir / "page.html"), "a\r\nb\r\r\n\r\n");
-  EXPECT_FALSE(WriteTextFile(dir / "missing" / "page.html", "a"));
+  EXPECT_EQ(WriteTextFile(dir / "missing" / "page.html", "a"), HResultFromErrno(ENOENT));
 }
 
 TEST(PageWriterTest, WideToUtf8KeepsValidTextAndMendsStrayBytes) {

@@ -49,5 +49,25 @@ TEST(UtfTest, CutNeverSplitsASurrogatePair) {
   EXPECT_EQ(CutUtf16(u"abc", 0), u"");
 }
 
+TEST(UtfTest, OnlyAsciiLettersCompareWithoutCase) {
+  const struct {
+    std::string a, b;
+    bool equal, startsWith, contains;
+  } cases[] = {
+      {"Apple iPhone", "apple IPHONE", true, true, true},
+      {"Content-Length: 5", "content-length:", false, true, true},
+      {"My iPhone 12", "IPHONE", false, false, true},
+      {".JPEG", ".jpg", false, false, false},
+      // Bytes beyond ASCII are compared as they stand, whatever the locale.
+      {"\xC3\x89", "\xC3\xA9", false, false, false},
+      {"", "", true, true, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AsciiEqualsIgnoreCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+    EXPECT_EQ(AsciiStartsWithIgnoreCase(c.a, c.b), c.startsWith) << c.a << " / " << c.b;
+    EXPECT_EQ(AsciiContainsIgnoreCase(c.a, c.b), c.contains) << c.a << " / " << c.b;
+  }
+}
+
 } // namespace
 } // namespace lumicrate

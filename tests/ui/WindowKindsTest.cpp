@@ -137,15 +137,17 @@ std::vector<unsigned> MotifHints(const std::string& text) {
   return values;
 }
 
-// Every kind shown as above by this test program again, on a display of its own under openbox.
-class WindowKindsOnOpenboxTest : public WindowKindsTest {
+// Every kind shown as above by this test program again, on a display of its own under a real
+// window manager.
+class WindowKindsOnDisplayTest : public WindowKindsTest {
 protected:
+  explicit WindowKindsOnDisplayTest(XSession::WindowManager manager) : manager_(manager) {}
   void SetUp() override {
     WindowKindsTest::SetUp();
     std::string why;
-    x_ = XSession::Start(why);
+    x_ = XSession::Start(why, manager_);
     if (!x_) {
-      GTEST_SKIP() << "needs Xvfb and openbox: " << why;
+      GTEST_SKIP() << "needs an X server and a window manager: " << why;
     }
     char self[4096] = {};
     ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
@@ -165,10 +167,41 @@ protected:
     WindowKindsTest::TearDown();
   }
 
+  const XSession::WindowManager manager_;
   std::unique_ptr<XSession> x_;
   pid_t child_ = 0;
   unsigned long progress_ = 0;
 };
+
+class WindowKindsOnOpenboxTest : public WindowKindsOnDisplayTest {
+protected:
+  WindowKindsOnOpenboxTest() : WindowKindsOnDisplayTest(XSession::WindowManager::Openbox) {}
+};
+
+class WindowKindsOnXfwmTest : public WindowKindsOnDisplayTest {
+protected:
+  WindowKindsOnXfwmTest() : WindowKindsOnDisplayTest(XSession::WindowManager::Xfwm) {}
+};
+
+// A window manager that follows what each window asks (Xfce's, as GNOME's and KDE's do) offers
+// no dialog, and above all not the progress window, for minimising or maximising, while the
+// owner keeps both.
+TEST_F(WindowKindsOnXfwmTest, NoDialogCanBeMinimisedOrMaximised) {
+  for (const char* title :
+       {"写真の取り込み中", "ルミクレートのアップデート。", "拡張子の追加", "バージョン情報", "お知らせ"}) {
+    SCOPED_TRACE(title);
+    const unsigned long window = x_->WaitForWindow(child_, title);
+    ASSERT_NE(window, 0u);
+    EXPECT_NE(x_->Property(window, "WM_TRANSIENT_FOR").find("window id"), std::string::npos);
+    const std::string allowed = x_->Property(window, "_NET_WM_ALLOWED_ACTIONS");
+    EXPECT_NE(allowed.find("_NET_WM_ACTION_MOVE"), std::string::npos) << allowed;
+    EXPECT_EQ(allowed.find("_NET_WM_ACTION_MINIMIZE"), std::string::npos) << allowed;
+    EXPECT_EQ(allowed.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << allowed;
+  }
+  const std::string owner = x_->Property(x_->WaitForWindow(child_, "ルミクレート"), "_NET_WM_ALLOWED_ACTIONS");
+  EXPECT_NE(owner.find("_NET_WM_ACTION_MINIMIZE"), std::string::npos) << owner;
+  EXPECT_NE(owner.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << owner;
+}
 
 TEST_F(WindowKindsOnOpenboxTest, NoDialogCanBeMaximisedAndEachIsTransientForItsOwner) {
   // What the window asks for: _MOTIF_WM_HINTS functions, which Mutter and KWin follow

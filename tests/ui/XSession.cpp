@@ -57,8 +57,10 @@ int WaitChildFor(pid_t pid, int milliseconds) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
-std::unique_ptr<XSession> XSession::Start(std::string& why) {
-  for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo"}) {
+std::unique_ptr<XSession> XSession::Start(std::string& why, WindowManager manager) {
+  const bool xfwm = manager == WindowManager::Xfwm;
+  const char* const managerTool = xfwm ? "xfwm4" : "openbox";
+  for (const char* tool : {"Xvfb", managerTool, "xdotool", "xprop", "xwininfo", "dbus-run-session"}) {
     if (!OnPath(tool)) {
       why = std::string(tool) + " is not installed";
       return nullptr;
@@ -89,30 +91,44 @@ std::unique_ptr<XSession> XSession::Start(std::string& why) {
   }
   session->display_ = ":" + number;
   const std::string display = session->display_;
-  session->windowManager_ = ForkChild([display] {
+  session->windowManager_ = ForkChild([display, xfwm] {
+    // A session of its own, so that the helpers a window manager starts (xfwm4's bus, its
+    // settings daemon) end with it.
+    ::setsid();
     ::setenv("DISPLAY", display.c_str(), 1);
-    // openbox reports the desktop menu that Debian's menu package would give it.
+    ::setenv("NO_AT_BRIDGE", "1", 1);
+    // openbox reports the desktop menu that Debian's menu package would give it; xfwm4 that no
+    // session manager runs.
     if (const int quiet = ::open("/dev/null", O_WRONLY); quiet >= 0) {
       ::dup2(quiet, STDERR_FILENO);
     }
-    ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+    if (xfwm) {
+      // xfwm4 reads its settings over the session bus and gives up without one.
+      ::execlp("dbus-run-session", "dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable",
+               static_cast<char*>(nullptr));
+    } else {
+      ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+    }
   });
-  for (int i = 0; i < 250; ++i) {
+  for (int i = 0; i < 500; ++i) {
     if (session->Run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos) {
       return session;
     }
     std::this_thread::sleep_for(20ms);
   }
-  why = "openbox did not start";
+  why = std::string(managerTool) + " did not start";
   return nullptr;
 }
 
 XSession::~XSession() {
-  for (const pid_t pid : {windowManager_, server_}) {
-    if (pid > 0) {
-      ::kill(pid, SIGTERM);
-      WaitChildFor(pid, 5000);
-    }
+  if (windowManager_ > 0) {
+    ::kill(-windowManager_, SIGTERM);
+    WaitChildFor(windowManager_, 5000);
+    ::kill(-windowManager_, SIGKILL);
+  }
+  if (server_ > 0) {
+    ::kill(server_, SIGTERM);
+    WaitChildFor(server_, 5000);
   }
 }
 

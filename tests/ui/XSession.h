@@ -1,5 +1,5 @@
-// An X display of the test's own (Xvfb) with the openbox window manager, for what only a real
-// window manager shows: frames, the actions it allows, maximising and closing a window.
+// An X display of the test's own (Xvfb) with a real window manager (openbox, or Xfce's xfwm4),
+// for what only a window manager shows: frames, the actions it allows, maximising and closing.
 #pragma once
 
 #include <QRect>
@@ -12,8 +12,10 @@ namespace lumicrate::test {
 
 class XSession {
 public:
-  // Null, with the reason in why, where Xvfb, openbox or the X tools are missing.
-  static std::unique_ptr<XSession> Start(std::string& why);
+  enum class WindowManager { Openbox, Xfwm };
+
+  // Null, with the reason in why, where Xvfb, the window manager or the X tools are missing.
+  static std::unique_ptr<XSession> Start(std::string& why, WindowManager manager = WindowManager::Openbox);
   ~XSession();
   XSession(const XSession&) = delete;
   XSession& operator=(const XSession&) = delete;

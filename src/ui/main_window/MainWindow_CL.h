@@ -19,7 +19,7 @@
 #include "ui/framework/ControlFactory_CL.h"
 #include "ui/framework/SubClassDialogBase_CL.h"
 #include "ui/framework/UiSeams.h"
-#include "update/InetHttp_CL.h"
+#include "update/HttpTimeouts.h"
 #include "update/UpdateNotice.h"
 
 class QMenuBar;
