@@ -4,32 +4,16 @@
 
 namespace lumicrate {
 
-void BarProgress_CL::AddTotal(std::int64_t n) {
-  total_ += n;
-  Refresh(true);
-}
-
-void BarProgress_CL::SetPosition(std::int64_t n) {
-  position_ = n;
-  Refresh(false);
-}
-
-void BarProgress_CL::AddPosition(std::int64_t n) {
-  position_ += n;
-  Refresh(true);
-}
-
-void BarProgress_CL::Refresh(bool remember) {
-  const std::int64_t total = total_;
+void BarProgress_CL::Refresh(std::int64_t position, std::int64_t total, Change how) {
   if (total == 0) {
     ShowBar(0);
     return;
   }
-  const int value = CountingProgress_CL::BarValue(position_, total);
+  const int value = BarValue(position, total);
   if (value == lastBar_) {
     return;
   }
-  if (remember) {
+  if (how == Change::Added) {
     lastBar_ = value;
   }
   ShowBar(value);

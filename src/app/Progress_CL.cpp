@@ -26,7 +26,7 @@ void CountingProgress_CL::AddTotal(std::int64_t n) {
     total = total_ += n;
     position = position_;
   }
-  Refresh(position, total);
+  Refresh(position, total, Change::Added);
 }
 
 void CountingProgress_CL::SetPosition(std::int64_t n) {
@@ -36,7 +36,7 @@ void CountingProgress_CL::SetPosition(std::int64_t n) {
     position_ = n;
     total = total_;
   }
-  Refresh(n, total);
+  Refresh(n, total, Change::Set);
 }
 
 void CountingProgress_CL::AddPosition(std::int64_t n) {
@@ -47,7 +47,7 @@ void CountingProgress_CL::AddPosition(std::int64_t n) {
     position = position_ += n;
     total = total_;
   }
-  Refresh(position, total);
+  Refresh(position, total, Change::Added);
 }
 
 std::int64_t CountingProgress_CL::GetPosition() const {

@@ -30,6 +30,10 @@ public:
 // position (and after AddTotal), as the window refreshes its bar. Safe to call from any thread.
 class CountingProgress_CL : public Progress_CL {
 public:
+  // How a refresh came about: a position set outright, or a count added to the position or
+  // the total.
+  enum class Change { Set, Added };
+
   void SetText(const std::string& text) override;
   void SetTotal(std::int64_t n) override;
   void AddTotal(std::int64_t n) override;
@@ -43,7 +47,7 @@ public:
   static int BarValue(std::int64_t position, std::int64_t total);
 
 protected:
-  virtual void Refresh(std::int64_t /*position*/, std::int64_t /*total*/) {}
+  virtual void Refresh(std::int64_t /*position*/, std::int64_t /*total*/, Change /*how*/) {}
   virtual void TextChanged(const std::string& /*text*/) {}
 
 private:

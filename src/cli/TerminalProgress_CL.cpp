@@ -35,7 +35,7 @@ void TerminalProgress_CL::AddBytes(std::int64_t bytes) {
   Draw(false);
 }
 
-void TerminalProgress_CL::Refresh(std::int64_t /*position*/, std::int64_t /*total*/) {
+void TerminalProgress_CL::Refresh(std::int64_t /*position*/, std::int64_t /*total*/, Change /*how*/) {
   Draw(false);
 }
 

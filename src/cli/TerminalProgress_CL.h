@@ -34,7 +34,7 @@ public:
   static std::string FormatDuration(double seconds);
 
 protected:
-  void Refresh(std::int64_t position, std::int64_t total) override;
+  void Refresh(std::int64_t position, std::int64_t total, Change how) override;
 
 private:
   void Draw(bool force);

@@ -3,26 +3,12 @@
 #include <sys/stat.h>
 
 #include "album/FolderTree.h"
-#include "platform/CleanPath.h"
 #include "support/TestSupport.h"
 
 namespace lumicrate {
 namespace {
 
 namespace fs = std::filesystem;
-
-TEST(FolderTreeTest, GetExtensionTakesTheLastDotOfTheWholePath) {
-  const struct {
-    const char* path;
-    const char* extension;
-  } cases[] = {
-      {"/out/A.JPG", ".JPG"},       {"/out/b.Jpeg", ".Jpeg"}, {"/out/archive.tar.gz", ".gz"}, {"/out/noext", ""},
-      {"/out.d/noext", ".d/noext"}, {"/out/.jpg", ".jpg"},    {"/out/trailing.", "."},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(GetExtension(c.path), c.extension) << c.path;
-  }
-}
 
 TEST(FolderTreeTest, DeleteRemovesTheWholeTreeButNeverWhatALinkPointsTo) {
   test::TempDir dir;

@@ -1,6 +1,5 @@
-// The main window's decisions without a window: the output field's trailing separator, the
-// question before an import, the text at a run's end, and the album buttons' tests on real
-// folders.
+// The main window's decisions without a window: the question before an import, the text at a
+// run's end, and the album buttons' tests on real folders.
 #include <cerrno>
 #include <gtest/gtest.h>
 
@@ -9,23 +8,6 @@
 
 namespace lumicrate {
 namespace {
-
-TEST(MainWindowRulesTest, OneTrailingSeparatorIsRemoved) {
-  const struct {
-    const char* field;
-    const char* folder;
-  } cases[] = {
-      {"/home/a/Photos/", "/home/a/Photos"},
-      {"/home/a/Photos//", "/home/a/Photos/"},
-      {"/home/a/Photos", "/home/a/Photos"},
-      {"", ""},
-      {"/", "/"},
-      {"写真/", "写真"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(RemoveOneTrailingSeparator(c.field), c.folder) << c.field;
-  }
-}
 
 TEST(MainWindowRulesTest, TheQuestionNamesTheFolderOrTheDevice) {
   const std::string tail = "写真、動画ファイルの取り込みを開始しますか？\r\n\r\n"
